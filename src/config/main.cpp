@@ -1,0 +1,21 @@
+// CONFIG: configures an installation of VEXA in a question-and-answer dialogue and writes
+// assign.sys and (full edition) runvexa.bat in the current directory.
+
+#include "config/config_error.h"
+#include "config/console.h"
+#include "config/dialogue.h"
+
+int main() {
+  using namespace vexa::config;
+  Dialogue dialogue;
+  int status = 1;
+  try {
+    status = dialogue.run_config();
+  } catch (const ConfigFailure& failure) {
+    status = report_failure(failure);
+  } catch (const InputEnded&) {
+    status = dialogue.end_at_input_end();
+  }
+  flush_console();
+  return status;
+}

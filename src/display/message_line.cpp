@@ -1,0 +1,63 @@
+#include "display/message_line.h"
+
+#include <cstring>
+
+#include "display/gsx_binding.h"
+#include "display/screen_layout.h"
+#include "interp/workspace.h"
+#include "platform/pc/console.h"
+
+namespace vexa {
+namespace {
+
+/// Most characters of a message that the line shows.
+constexpr int kMessageColumns = 48;
+
+/// A text placed at a fixed column of the message line.
+struct Field {
+  int column;
+  const char* text;
+};
+
+constexpr Field kSuppressOff{41, "*SUPP*"};
+constexpr Field kFastOn{51, "*FAST*"};
+constexpr Field kComplexOn{61, "*COMPLEX*"};
+constexpr Field kWideVersion{80, "VEXA v1.5"};
+constexpr Field kNarrowVersion{72, "VEXA1.5"};
+
+/// Characters drawn of the message line in the 90-column and the 80-column class.
+constexpr int kWideLength = 89;
+constexpr int kNarrowLength = 79;
+
+int line_length() {
+  return wide_class() ? kWideLength : kNarrowLength;
+}
+
+void put(char (&line)[90], Field field) {
+  std::memcpy(line + field.column, field.text, std::strlen(field.text));
+}
+
+}  // namespace
+
+void compose_message_line(const char* text, char (&line)[90]) {
+  std::memset(line, ' ', sizeof line);
+  for (int i = 0; i < kMessageColumns && text[i] != '\0'; ++i) line[i] = text[i];
+  // SUPPRESS shows while it is OFF, the other two while they are ON.
+  if (workspace.suppress_flag == 0) put(line, kSuppressOff);
+  if (workspace.fast_conv_flag == 1) put(line, kFastOn);
+  if (workspace.complex_flag == 1) put(line, kComplexOn);
+  put(line, wide_class() ? kWideVersion : kNarrowVersion);
+  line[line_length()] = '\0';
+}
+
+void show_message(const char* text) {
+  char line[90];
+  compose_message_line(text, line);
+  draw_text(line, message_line_x(), message_line_y(), line_length());
+}
+
+void beep() {
+  platform::bell();
+}
+
+}  // namespace vexa

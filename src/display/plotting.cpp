@@ -1,0 +1,179 @@
+#include "display/plotting.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "display/gsx_binding.h"
+#include "display/number_format.h"
+#include "display/screen_layout.h"
+
+namespace vexa {
+namespace {
+
+/// Values of an array part that differ by no more than this are flattened with SUPPRESS on.
+constexpr double kSuppressRange = 0.0001;
+
+/// The right edge of the value labels.
+constexpr int kLabelGap = 200;
+
+/// Height of the tick that marks point 128.
+constexpr int kCentreTick = 400;
+
+constexpr const char* kRealNames[3] = {"A", "B", "C"};
+constexpr const char* kImaginaryNames[3] = {"IA", "IB", "IC"};
+
+/// Extremes of the finite values of an array part.
+struct Range {
+  double min = 0.0;
+  double max = 0.0;
+  bool all_finite = true;
+};
+
+// The curve is built here and handed to the polyline whole.
+GsxPoint curve[kPoints];
+
+Range finite_range(std::span<const double, kPoints> values) {
+  Range range;
+  bool seen = false;
+  for (double v : values) {
+    if (!std::isfinite(v)) {
+      range.all_finite = false;
+      continue;
+    }
+    if (!seen || v < range.min) range.min = v;
+    if (!seen || v > range.max) range.max = v;
+    seen = true;
+  }
+  return range;
+}
+
+/// SUPPRESS: a part whose values differ by no more than 0.0001, but not all equal, is stored
+/// back as its maximum, or as 0 when that maximum lies within 0.0001 of 0. A part holding an
+/// infinity or NaN is never flattened: its spread is not small.
+void suppress_small_range(std::span<double, kPoints> values, Range& range) {
+  if (!range.all_finite) return;
+  double spread = range.max - range.min;
+  if (std::fabs(range.min - range.max) > kSuppressRange || spread == 0.0) return;
+  if (std::fabs(range.max) <= kSuppressRange) range.max = 0.0;
+  for (double& v : values) v = range.max;
+  range.min = range.max;
+}
+
+/// Height of a finite value above the bottom axis, 0 to height. The spread of two finite
+/// extremes can overflow (-1e308 to 1e308) and a tiny spread can make height / spread overflow;
+/// both are computed another way, and the result is clamped, so no out-of-range double is ever
+/// turned into an integer.
+int scaled_offset(double v, const Range& range, int height) {
+  double spread = range.max - range.min;
+  double offset;
+  if (spread == 0.0) {
+    offset = (v - range.min) * height;
+  } else if (!std::isfinite(spread)) {
+    offset = (v / 2 - range.min / 2) * (height / (range.max / 2 - range.min / 2));
+  } else if (double scale = height / spread; std::isfinite(scale)) {
+    offset = (v - range.min) * scale;
+  } else {
+    offset = (v - range.min) / spread * height;
+  }
+  if (!(offset > 0.0)) return 0;
+  if (offset >= height) return height;
+  return static_cast<int>(offset);  // toward zero
+}
+
+/// Height of any value: +inf at the top of the panel, -inf and NaN on the bottom axis.
+int value_offset(double v, const Range& range, int height) {
+  if (std::isfinite(v)) return scaled_offset(v, range, height);
+  return v > 0.0 ? height : 0;
+}
+
+/// The label format for a value's magnitude.
+const char* label_format(double value) {
+  double a = std::fabs(value);
+  if (a >= 0.01 && a < 1.0) return "%.2G";
+  if (a >= 0.0001 && a < 0.01) return "%.4G";
+  return "%2.1G";
+}
+
+void draw_value_label(double value, int y) {
+  char text[32];
+  int length = format_number(text, sizeof text, label_format(value), value);
+  if (length > 8) length = format_number(text, sizeof text, "%1.0G", value);
+  int x = screen_layout.axis_left_x - kLabelGap - length * screen_layout.char_width;
+  draw_text(text, x, y, length);
+}
+
+void draw_value_labels(double min, double max, int base) {
+  draw_value_label(min, base + screen_layout.line_pitch / 4);
+  draw_value_label(max, base + screen_layout.panel_height - screen_layout.line_pitch);
+}
+
+/// Scales the values into the curve's points, first flattening them under SUPPRESS.
+void plot_curve(int base, std::span<double, kPoints> values) {
+  Range range = finite_range(values);
+  if (workspace.suppress_flag == 1) suppress_small_range(values, range);
+  draw_value_labels(range.min, range.max, base);
+  const int height = screen_layout.panel_height;
+  for (int i = 0; i < kPoints; ++i) {
+    curve[i] = gsx_point((screen_layout.first_column + i) * 100,
+                         base + value_offset(values[i], range, height));
+  }
+}
+
+void draw_name_label(Panel panel, ArrayPart part, int base) {
+  const int index = static_cast<int>(panel);
+  const int y = base + screen_layout.panel_height / 2 - screen_layout.line_pitch / 2;
+  if (part == ArrayPart::imaginary) {
+    draw_text(kImaginaryNames[index], screen_layout.axis_left_x - screen_layout.char_width - 2000,
+              y, 2);
+  } else {
+    draw_text(kRealNames[index], 2000, y, 1);
+  }
+  workspace.panel_part[index] = part == ArrayPart::imaginary ? 'i' : 'r';
+}
+
+}  // namespace
+
+SignalArray& panel_array(Panel panel) {
+  switch (panel) {
+    case Panel::a:
+      return workspace.a;
+    case Panel::b:
+      return workspace.b;
+    case Panel::c:
+      break;
+  }
+  return workspace.c;
+}
+
+void plot_panel(Panel panel, ArrayPart part, std::span<double, kPoints> values) {
+  const ScreenLayout& layout = screen_layout;
+  const int base = layout.panel_base[static_cast<int>(panel)];
+  const int top = base + layout.panel_height;
+  erase_rectangle(200, base, 32600, top + 100);
+  const GsxPoint axes[] = {gsx_point(layout.axis_left_x, top), gsx_point(layout.axis_left_x, base),
+                           gsx_point(layout.axis_right_x, base)};
+  draw_polyline(3, axes);
+  draw_name_label(panel, part, base);
+  // Only the 90-column class has room for the "0" under the centre tick.
+  if (wide_class() && panel == Panel::a) {
+    draw_text("0", layout.centre_x - layout.char_width / 4, base - layout.line_pitch - 60, 1);
+  }
+  const GsxPoint tick[] = {gsx_point(layout.centre_x, base),
+                           gsx_point(layout.centre_x, base + kCentreTick)};
+  draw_polyline(2, tick);
+  plot_curve(base, values);
+  draw_polyline(kPoints, curve);
+}
+
+void replot_all() {
+  for (Panel panel : {Panel::a, Panel::b, Panel::c}) {
+    SignalArray& array = panel_array(panel);
+    if (workspace.panel_part[static_cast<int>(panel)] == 'i') {
+      plot_panel(panel, ArrayPart::imaginary, array.im);
+    } else {
+      plot_panel(panel, ArrayPart::real, array.re);
+    }
+  }
+}
+
+}  // namespace vexa

@@ -1,0 +1,65 @@
+#include "display/screen_layout.h"
+
+#include "display/gsx_binding.h"
+#include "display/message_line.h"
+
+namespace vexa {
+namespace {
+
+/// Character size of a workstation class, by the largest x raster it reports.
+struct CharacterSize {
+  int largest_x;
+  std::int16_t char_width;
+  std::int16_t line_pitch;
+};
+
+// The printer (479), the Hercules screen (719) and the plotter (7200) share the 90-column
+// character size; the CGA screen (639) is the 80-column class.
+constexpr CharacterSize kCharacterSizes[] = {
+    {479, 370, 750},
+    {719, 370, 750},
+    {7200, 370, 750},
+    {639, 410, 1600},
+};
+
+constexpr ScreenLayout kWideLayout{370,   750, 46,   {5000, 14200, 23400}, 8400, 4000,
+                                   29600, 40,  16800};
+constexpr ScreenLayout kNarrowLayout{410,   1600, 51,   {7600, 15900, 24200}, 7900, 4000,
+                                     29600, 40,   16800};
+
+constexpr int kScreenRight = 32767;
+constexpr int kScreenTop = 32767;
+
+}  // namespace
+
+bool set_character_size(int largest_x) {
+  for (const CharacterSize& size : kCharacterSizes) {
+    if (size.largest_x == largest_x) {
+      screen_layout.char_width = size.char_width;
+      screen_layout.line_pitch = size.line_pitch;
+      return true;
+    }
+  }
+  return false;
+}
+
+void start_graphics() {
+  open_workstation(kScreenWorkstation);
+  screen_layout = wide_class() ? kWideLayout : kNarrowLayout;
+  draw_screen_frame();
+}
+
+void draw_screen_frame() {
+  const int lower = lower_separator_y();
+  const int upper = upper_separator_y();
+  const GsxPoint lower_line[] = {gsx_point(0, lower), gsx_point(kScreenRight, lower)};
+  const GsxPoint upper_line[] = {gsx_point(0, upper), gsx_point(kScreenRight, upper)};
+  const GsxPoint border[] = {gsx_point(0, lower), gsx_point(0, kScreenTop),
+                             gsx_point(kScreenRight, kScreenTop), gsx_point(kScreenRight, lower)};
+  draw_polyline(2, lower_line);
+  draw_polyline(2, upper_line);
+  draw_polyline(4, border);
+  show_message(" ");
+}
+
+}  // namespace vexa

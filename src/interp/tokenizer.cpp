@@ -1,0 +1,125 @@
+#include "interp/tokenizer.h"
+
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+#include "interp/errors.h"
+#include "interp/keyword_table.h"
+
+namespace vexa {
+namespace {
+
+bool is_upper(char ch) { return ch >= 'A' && ch <= 'Z'; }
+bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
+bool is_blank(char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
+bool is_punctuation(char ch) { return ch >= 33 && ch <= 126 && !is_upper(ch) && !is_digit(ch) &&
+                                      !(ch >= 'a' && ch <= 'z'); }
+bool is_single_operator(char ch) { return std::strchr("+-/=()", ch) != nullptr; }
+
+// Appends to a word; the line editor's 40-character limit keeps words far below the buffer.
+void append(char (&word)[kTextBufferSize], int& length, char ch) {
+  if (length < kTextBufferSize - 1) word[length++] = ch;
+  word[length] = 0;
+}
+
+// The value of a number word: its longest prefix of digits, optionally a point and digits.
+double literal_value(const char* word) {
+  std::size_t length = 0;
+  while (is_digit(word[length])) ++length;
+  if (word[length] == '.') {
+    ++length;
+    while (is_digit(word[length])) ++length;
+  }
+  double value = 0.0;
+  std::from_chars(word, word + length, value);  // a lone point converts nothing: 0.0
+  return value;
+}
+
+TokenCode take_literal_slot(const char* word) {
+  ConstantTable& table = workspace.constant_table;
+  for (int j = 0; j < kSlots; ++j) {
+    if (table.in_use[j] == 0) {
+      table.in_use[j] = kInUse;
+      table.value[j] = literal_value(word);
+      return static_cast<TokenCode>(code::kFirstLiteral + j);
+    }
+  }
+  fail_statement("EXPRESSION TOO COMPLEX");
+}
+
+}  // namespace
+
+WordKind scan_word(char (&word)[kTextBufferSize], const char* text) {
+  auto& pos = workspace.text_pos;
+  int kind = 0;
+  int length = 0;
+  word[0] = 0;
+  for (;;) {
+    const char ch = text[pos++];
+    if (ch == 0) {
+      --pos;
+      return static_cast<WordKind>(kind);
+    }
+    if (is_upper(ch)) {
+      if (kind == 2 || kind == 4) break;
+      append(word, length, ch);
+      kind = 1;
+    } else if (is_digit(ch)) {
+      if (kind == 4) break;
+      append(word, length, ch);
+      if (kind == 0) kind = 2;
+    } else if (ch == '.') {
+      if (kind == 4) fail_statement("ILLEGAL PUNCTUATION");
+      append(word, length, ch);
+      if (kind == 0) kind = 2;
+    } else if (is_punctuation(ch)) {
+      if (kind != 0) break;
+      if (ch == '*') {
+        append(word, length, ch);
+        if (text[pos] == '*') append(word, length, text[pos++]);
+        return WordKind::punctuation;
+      }
+      if (!is_single_operator(ch)) fail_statement("ILLEGAL PUNCTUATION");
+      append(word, length, ch);
+      return WordKind::punctuation;
+    } else if (is_blank(ch)) {
+      if (kind == 1 || kind == 2) break;
+      append(word, length, ch);
+      kind = 4;
+    } else {
+      fail_statement("ILLEGAL CHAR");
+    }
+  }
+  --pos;  // the character starts the next word
+  return static_cast<WordKind>(kind);
+}
+
+TokenCode lookup_keyword(const char* word, WordKind kind) {
+  const std::string_view text(word);
+  for (const Keyword& row : kKeywordTable) {
+    if (row.text == text) return row.code;
+  }
+  if (kind != WordKind::number) return -1;
+  return take_literal_slot(word);
+}
+
+void tokenize_line(const char* text, TokenList& list) {
+  workspace.text_pos = 0;
+  auto& pos = workspace.token_pos;
+  pos = 1;
+  while (text[workspace.text_pos] != 0) {
+    const WordKind kind = scan_word(workspace.word_buffer, text);
+    if (kind == WordKind::blanks) continue;
+    const TokenCode c = lookup_keyword(workspace.word_buffer, kind);
+    if (c == -1) fail_statement("FUNCTION NOT FOUND");
+    // A 40-character line gives at most 43 entries; the guard keeps longer text in bounds.
+    if (pos >= kTokenListSize - 2) fail_statement("EXPRESSION TOO COMPLEX");
+    list[pos++] = c;
+  }
+  list[pos++] = code::kMarker;
+  list[pos++] = code::kEnd;
+  if (list[1] == code::kMarker) notice_statement("EMPTY string");
+}
+
+}  // namespace vexa

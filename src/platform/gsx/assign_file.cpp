@@ -1,0 +1,59 @@
+#include "platform/gsx/assign_file.h"
+
+#include <cctype>
+
+#include "platform/ascii_case.h"
+
+namespace platform {
+namespace {
+
+bool is_blank(char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\x1A'; }
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// One assignment line: the workstation number (at most four digits, so it cannot overflow) and
+// the driver's name; nullopt for a line of another form.
+struct Line {
+  int workstation;
+  std::string_view driver;
+};
+
+std::optional<Line> split_line(std::string_view line) {
+  std::size_t digits = 0;
+  while (digits < line.size() && std::isdigit(static_cast<unsigned char>(line[digits]))) ++digits;
+  if (digits == 0 || digits > 4 || digits == line.size() || !is_blank(line[digits])) {
+    return std::nullopt;
+  }
+  int workstation = 0;
+  for (std::size_t i = 0; i < digits; ++i) workstation = workstation * 10 + (line[i] - '0');
+  std::string_view driver = trimmed(line.substr(digits));
+  if (driver.find_first_of(" \t") != std::string_view::npos) return std::nullopt;
+  return Line{workstation, driver};
+}
+
+}  // namespace
+
+std::optional<Assignment> parse_assignment(std::string_view text) {
+  Assignment assignment;
+  while (!text.empty()) {
+    std::size_t end = text.find('\n');
+    std::string_view line = trimmed(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (equal_ignoring_case(line, ":EOA")) break;
+    std::optional<Line> parsed = split_line(line);
+    if (!parsed) continue;
+    std::optional<DriverInfo> driver = find_driver(parsed->driver);
+    if (!driver) continue;
+    if (driver->workstation != parsed->workstation) return std::nullopt;
+    // The first line for a workstation holds, as the file is read from the top.
+    assignment.drivers.emplace(parsed->workstation, *driver);
+  }
+  if (!assignment.drivers.contains(kScreenWorkstation)) return std::nullopt;
+  return assignment;
+}
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+#pragma once
+// ASSIGN.SYS, the driver assignment file: one line "NN DRIVER.SYS" a workstation, closed by
+// ":EOA". Lines end in CR LF or LF; blank lines are passed over; text after ":EOA" is not read.
+
+#include <map>
+#include <optional>
+#include <string_view>
+
+#include "platform/gsx/driver_table.h"
+
+namespace platform {
+
+/// What ASSIGN.SYS binds: the driver of each workstation it names with a known driver.
+struct Assignment {
+  std::map<int, DriverInfo> drivers;  ///< by workstation number
+};
+
+/// Reads the text of ASSIGN.SYS. A line naming an unknown driver, or not of the form number,
+/// blanks, name, assigns nothing (that workstation cannot be opened). nullopt when the text
+/// cannot be used: no screen driver, or a known driver named for a workstation it does not serve.
+std::optional<Assignment> parse_assignment(std::string_view text);
+
+}  // namespace platform

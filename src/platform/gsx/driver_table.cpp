@@ -1,0 +1,14 @@
+#include "platform/gsx/driver_table.h"
+
+#include "platform/ascii_case.h"
+
+namespace platform {
+
+std::optional<DriverInfo> find_driver(std::string_view file_name) {
+  for (const DriverInfo& driver : kDrivers) {
+    if (equal_ignoring_case(driver.file_name, file_name)) return driver;
+  }
+  return std::nullopt;
+}
+
+}  // namespace platform

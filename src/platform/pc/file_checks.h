@@ -1,0 +1,20 @@
+#pragma once
+// File checks and name lookup. Names are case-sensitive here and were not on DOS.
+
+#include <string>
+
+namespace platform {
+
+/// Whether the file exists and may be read and written. A file counts as read-only when access()
+/// refuses writing or when none of its write bits is set (so the check is the same for root).
+bool can_read_write(const std::string& path);
+
+/// The name of a file in the current directory: name itself when it exists, else the one entry
+/// whose name matches it ignoring case, else name unchanged.
+std::string find_ignoring_case(const std::string& name);
+
+/// A path resolved one component at a time, each by its exact name or else by the one entry of
+/// its directory that matches it ignoring case; the path unchanged where that fails.
+std::string resolve_path_ignoring_case(const std::string& path);
+
+}  // namespace platform

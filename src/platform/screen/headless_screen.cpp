@@ -1,0 +1,51 @@
+#include "platform/screen/headless_screen.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/pc/keyboard.h"
+
+namespace platform {
+
+namespace {
+constexpr unsigned char kLineFeed = 10;
+constexpr unsigned char kCarriageReturn = 13;
+constexpr unsigned char kDelete = 127;
+constexpr int kEnter = 13;
+constexpr int kBackspace = 8;
+}  // namespace
+
+int KeyDecoder::decode(unsigned char byte) {
+  // The Enter of a carriage return is delivered at once; the line feed that may follow is
+  // dropped when it comes, so no byte is read ahead of the key being delivered.
+  bool pair = after_carriage_return_ && byte == kLineFeed;
+  after_carriage_return_ = byte == kCarriageReturn;
+  if (pair) return -1;
+  if (byte == kLineFeed || byte == kCarriageReturn) return kEnter;
+  if (byte == kDelete) return kBackspace;
+  return byte;
+}
+
+int HeadlessScreen::read_key() {
+  for (;;) {
+    unsigned char byte = 0;
+    ssize_t n = ::read(in_fd_, &byte, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return kEndOfInput;
+    int key = decoder_.decode(byte);
+    if (key >= 0) return key;
+  }
+}
+
+void HeadlessScreen::console_write(std::string_view text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = ::write(out_fd_, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // the console is gone: nothing else can be told
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+#pragma once
+// The headless back end: no screen at all, for scripts and tests. Keys are the bytes of an input
+// file descriptor, one key a byte, read one at a time so that nothing past the delivered key is
+// taken from the input; console text and the bell go to an output descriptor at once. Drawing
+// does nothing (the trace records it).
+
+#include "platform/screen_backend.h"
+
+namespace platform {
+
+/// Turns input bytes into DOS key codes: line feed and carriage return are Enter (13), a
+/// carriage return followed by a line feed is one Enter, DEL (127) is backspace (8).
+class KeyDecoder {
+ public:
+  /// The key for the next byte (0 to 255), or -1 when the byte is swallowed (the line feed of a
+  /// carriage return and line feed pair).
+  int decode(unsigned char byte);
+
+ private:
+  bool after_carriage_return_ = false;
+};
+
+/// The headless back end, reading keys from in_fd and writing console text to out_fd.
+class HeadlessScreen final : public ScreenBackend {
+ public:
+  /// A back end on standard input and standard output.
+  HeadlessScreen() : HeadlessScreen(0, 1) {}
+  /// A back end on the given descriptors (not closed by it).
+  HeadlessScreen(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {}
+
+  void set_raster(ScreenRaster) override {}
+  int read_key() override;
+  void bell() override { console_write("\a"); }
+  void console_write(std::string_view text) override;
+  void text_clear(int, int, int, int) override {}
+  void text_write(int, int, std::string_view) override {}
+
+  void open() override {}
+  void close() override {}
+  void clear() override {}
+  void polyline(std::span<const NormalisedPoint>) override {}
+  void text(NormalisedPoint, std::string_view) override {}
+  void fill(std::span<const NormalisedPoint>, int) override {}
+
+ private:
+  int in_fd_;
+  int out_fd_;
+  KeyDecoder decoder_;
+};
+
+}  // namespace platform

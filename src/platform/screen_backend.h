@@ -1,0 +1,46 @@
+#pragma once
+// The screen back end: the graphics screen (workstation 1), the text screen of the title pages,
+// the keyboard, the console and the bell, all on one device. Chosen by GSX_SCREEN: "terminal"
+// (ncurses), "window" (SDL2) or "headless" (none: keys from standard input, for scripts and
+// tests). The default is terminal when standard input and output are terminals, else headless.
+
+#include <memory>
+#include <string_view>
+
+#include "platform/gsx/device.h"
+
+namespace platform {
+
+/// The raster of the screen device named in ASSIGN.SYS.
+struct ScreenRaster {
+  int width;   ///< 720 (90-column class) or 640 (80-column class)
+  int height;  ///< 348 or 200
+};
+
+/// One screen back end.
+class ScreenBackend : public Device {
+ public:
+  /// Sets the raster of the screen driver that ASSIGN.SYS named (before the first open).
+  virtual void set_raster(ScreenRaster raster) = 0;
+  /// One key as its DOS code (see pc/keyboard.h), or kEndOfInput.
+  virtual int read_key() = 0;
+  /// Sounds the bell.
+  virtual void bell() = 0;
+  /// Console text, outside the graphics screen.
+  virtual void console_write(std::string_view text) = 0;
+  /// Blanks a window of the 80 x 25 text screen (inclusive bounds).
+  virtual void text_clear(int top, int left, int bottom, int right) = 0;
+  /// Writes characters on the text screen from a position.
+  virtual void text_write(int row, int col, std::string_view characters) = 0;
+};
+
+/// The back end in use, made on first use.
+ScreenBackend& screen_backend();
+
+/// Ends the back end in use (restoring the terminal); the next use makes a new one.
+void reset_screen_backend() noexcept;
+
+/// Puts a back end of the caller's in place of the one chosen by GSX_SCREEN (a seam for tests).
+void install_screen_backend(std::unique_ptr<ScreenBackend> backend);
+
+}  // namespace platform

@@ -1,0 +1,164 @@
+#include "platform/trace.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+namespace platform {
+namespace {
+
+// The trace file, opened (and emptied) at first use from GSX_TRACE.
+class TraceFile {
+ public:
+  TraceFile() {
+    const char* name = std::getenv("GSX_TRACE");
+    if (name == nullptr || *name == '\0') return;
+    fd_ = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0) std::fprintf(stderr, "GSX_TRACE: cannot write %s\n", name);
+  }
+  TraceFile(const TraceFile&) = delete;
+  TraceFile& operator=(const TraceFile&) = delete;
+  ~TraceFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  bool open() const { return fd_ >= 0; }
+
+  // One write(2) a line, so that nothing waits in a buffer.
+  void write_line(std::string line) {
+    if (fd_ < 0) return;
+    line += '\n';
+    std::size_t done = 0;
+    while (done < line.size()) {
+      ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;
+      done += static_cast<std::size_t>(n);
+    }
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// The trace: its file and the lines held back until they are complete.
+struct Trace {
+  std::optional<TraceFile> file;
+  std::optional<std::string> held_text;  // "vtext r,c " and the characters so far, unquoted
+  int held_text_prefix = 0;              // length of the "vtext r,c " part of held_text
+  bool held_key_zero = false;
+
+  TraceFile& out() {
+    if (!file) file.emplace();
+    return *file;
+  }
+
+  void flush_text() {
+    if (!held_text) return;
+    std::string line = held_text->substr(0, static_cast<std::size_t>(held_text_prefix));
+    line += trace_quote(std::string_view(*held_text).substr(held_text_prefix));
+    held_text.reset();
+    out().write_line(std::move(line));
+  }
+
+  void flush_key() {
+    if (!held_key_zero) return;
+    held_key_zero = false;
+    out().write_line("key 0");
+  }
+
+  void flush() {
+    flush_text();
+    flush_key();
+  }
+
+  ~Trace() {
+    if (file) flush();
+  }
+};
+
+Trace& trace() {
+  static Trace instance;
+  return instance;
+}
+
+}  // namespace
+
+bool trace_enabled() { return trace().out().open(); }
+
+void trace_line(std::string_view line) {
+  if (!trace_enabled()) return;
+  trace().flush();
+  trace().out().write_line(std::string(line));
+}
+
+std::string trace_quote(std::string_view characters) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string quoted = "\"";
+  for (char ch : characters) {
+    auto byte = static_cast<unsigned char>(ch);
+    if (ch == '"' || ch == '\\') {
+      quoted += '\\';
+      quoted += ch;
+    } else if (byte >= 32 && byte <= 126) {
+      quoted += ch;
+    } else {
+      quoted += "\\x";
+      quoted += kHex[byte >> 4];
+      quoted += kHex[byte & 0xF];
+    }
+  }
+  quoted += '"';
+  return quoted;
+}
+
+void trace_text_char(int row, int col, char ch) {
+  if (!trace_enabled()) return;
+  Trace& t = trace();
+  if (!t.held_text) {
+    t.flush_key();
+    t.held_text = "vtext " + std::to_string(row) + "," + std::to_string(col) + " ";
+    t.held_text_prefix = static_cast<int>(t.held_text->size());
+  }
+  *t.held_text += ch;
+}
+
+void trace_flush_text() {
+  if (trace_enabled()) trace().flush_text();
+}
+
+void trace_key(int code) {
+  if (!trace_enabled()) return;
+  Trace& t = trace();
+  t.flush_text();
+  if (t.held_key_zero) {
+    t.held_key_zero = false;
+    t.out().write_line("key 0 " + std::to_string(code));
+  } else if (code == 0) {
+    t.held_key_zero = true;
+  } else {
+    t.out().write_line("key " + std::to_string(code));
+  }
+}
+
+void trace_flush() {
+  if (trace_enabled()) trace().flush();
+}
+
+void reset_trace() noexcept {
+  Trace& t = trace();
+  try {
+    if (t.file) t.flush();
+  } catch (...) {
+    // Tracing is a diagnostic: a failure to put out the last held line must not end the program.
+  }
+  t.held_text.reset();
+  t.held_key_zero = false;
+  t.file.reset();
+}
+
+}  // namespace platform

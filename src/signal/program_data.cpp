@@ -1,0 +1,56 @@
+#include "signal/program_data.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "interp/errors.h"
+
+namespace vexa {
+namespace {
+
+constexpr const char* kReadError = "READING PROGRAM FILES";
+
+/// The double stored as 8 little-endian bytes at bytes, whatever the host's byte order.
+double decode_little_endian_double(const unsigned char* bytes) {
+  std::uint64_t bits = 0;
+  for (int i = 7; i >= 0; --i) bits = (bits << 8) | bytes[i];
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+}  // namespace
+
+void seek_program_data(std::FILE* file, long offset) {
+  if (file == nullptr || std::fseek(file, offset, SEEK_SET) != 0) fatal_error(kReadError);
+}
+
+void read_waveform_table(std::FILE* file, long offset, SignalArray& destination) {
+  seek_program_data(file, offset);
+  // Read the whole table before touching destination, so a short file leaves it as it was.
+  unsigned char bytes[kWaveformTableBytes];
+  if (std::fread(bytes, 8, kPoints, file) != static_cast<std::size_t>(kPoints)) {
+    fatal_error(kReadError);
+  }
+  for (int i = 0; i < kPoints; ++i) destination.re[i] = decode_little_endian_double(bytes + 8 * i);
+  for (int i = 0; i < kPoints; ++i) destination.im[i] = 0.0;
+}
+
+int read_text_line(std::FILE* file, char (&line)[kTextLineSize]) {
+  int length = 0;
+  // A line is a run of bytes ended by the byte 7; a run of 79 bytes ends the line without it,
+  // so the next line starts with the byte after those 79.
+  while (length < kLineLimit) {
+    int byte = std::fgetc(file);
+    if (byte == EOF) {
+      line[length] = '\0';
+      return -1;
+    }
+    if (byte == kLineEnd) break;
+    line[length++] = static_cast<char>(byte);
+  }
+  line[length] = '\0';
+  return length;
+}
+
+}  // namespace vexa

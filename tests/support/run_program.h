@@ -1,0 +1,42 @@
+#pragma once
+// Runs a built program as a user would: given standard input, a working directory and extra
+// environment variables; collects its standard output and exit status.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vexa::test {
+
+/// What a finished program left behind.
+struct ProgramResult {
+  std::string out;  ///< everything written to standard output
+  std::string err;  ///< everything written to standard error
+  int status = -1;  ///< exit status, or 128 + signal number when killed by a signal
+};
+
+/// Options of one run.
+struct RunOptions {
+  std::string input;                                      ///< bytes given on standard input
+  std::string directory;                                  ///< working directory ("" = current)
+  std::vector<std::pair<std::string, std::string>> env;   ///< variables added or replaced
+  std::vector<std::string> args;                          ///< arguments after argument zero
+  int timeout_seconds = 60;                               ///< the program is killed after this
+};
+
+/// Runs program (a path) to its end with the given options.
+ProgramResult run_program(const std::string& program, const RunOptions& options);
+
+/// Path of a program or file in the build tree.
+std::string build_path(const std::string& name);
+
+/// Makes a fresh empty directory under the system's temporary directory and returns its path.
+std::string make_temp_dir(const std::string& prefix);
+
+/// Reads a whole file; "" when it cannot be read.
+std::string read_file(const std::string& path);
+
+/// Writes a whole file, replacing it.
+void write_file(const std::string& path, const std::string& bytes);
+
+}  // namespace vexa::test
