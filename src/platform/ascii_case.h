@@ -6,7 +6,9 @@
 namespace platform {
 
 /// The upper-case form of an ASCII letter; any other byte unchanged.
-constexpr char ascii_upper(char ch) { return ch >= 'a' && ch <= 'z' ? char(ch - 'a' + 'A') : ch; }
+constexpr char ascii_upper(char ch) {
+  return ch >= 'a' && ch <= 'z' ? char(ch - 'a' + 'A') : ch;
+}
 
 /// Whether two names are equal ignoring the case of ASCII letters.
 constexpr bool equal_ignoring_case(std::string_view a, std::string_view b) {

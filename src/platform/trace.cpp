@@ -88,7 +88,9 @@ Trace& trace() {
 
 }  // namespace
 
-bool trace_enabled() { return trace().out().open(); }
+bool trace_enabled() {
+  return trace().out().open();
+}
 
 void trace_line(std::string_view line) {
   if (!trace_enabled()) return;

@@ -24,7 +24,9 @@ constexpr OperatorTexts kDifferenceTexts{"complex difference", "difference"};
 constexpr OperatorTexts kProductTexts{"complex product", "product"};
 constexpr OperatorTexts kQuotientTexts{"complex divisor", "divisor"};
 
-bool complex_on() { return workspace.complex_flag != 0; }
+bool complex_on() {
+  return workspace.complex_flag != 0;
+}
 
 /// Shows the operator's text for the current mode.
 void show_operator(const OperatorTexts& texts) {
@@ -85,7 +87,8 @@ int product(SignalArray& left, SignalArray& right, SignalArray& result) {
     result.re[i] = complex_on() ? left.re[i] * right.re[i] - left.im[i] * right.im[i]
                                 : left.re[i] * right.re[i];
   }
-  imaginary_parts(result, [&](int i) { return right.im[i] * left.re[i] + left.im[i] * right.re[i]; });
+  imaginary_parts(result,
+                  [&](int i) { return right.im[i] * left.re[i] + left.im[i] * right.re[i]; });
   show_message(" ");
   return 0;
 }

@@ -82,11 +82,17 @@ double checked_periodic(const char* name, double x, double result) {
 
 }  // namespace
 
-double checked_sin(double x) { return checked_periodic("sin", x, std::sin(x)); }
+double checked_sin(double x) {
+  return checked_periodic("sin", x, std::sin(x));
+}
 
-double checked_cos(double x) { return checked_periodic("cos", x, std::cos(x)); }
+double checked_cos(double x) {
+  return checked_periodic("cos", x, std::cos(x));
+}
 
-double checked_atan(double x) { return checked1("atan", x, std::atan(x), {false, false}); }
+double checked_atan(double x) {
+  return checked1("atan", x, std::atan(x), {false, false});
+}
 
 double checked_pow(double x, double y) {
   const double result = std::pow(x, y);
@@ -95,12 +101,20 @@ double checked_pow(double x, double y) {
   return result;
 }
 
-double checked_log(double x) { return checked1("log", x, std::log(x), {x == 0.0, false}); }
+double checked_log(double x) {
+  return checked1("log", x, std::log(x), {x == 0.0, false});
+}
 
-double checked_log10(double x) { return checked1("log10", x, std::log10(x), {x == 0.0, false}); }
+double checked_log10(double x) {
+  return checked1("log10", x, std::log10(x), {x == 0.0, false});
+}
 
-double checked_exp(double x) { return checked1("exp", x, std::exp(x), {false, true}); }
+double checked_exp(double x) {
+  return checked1("exp", x, std::exp(x), {false, true});
+}
 
-double checked_sqrt(double x) { return checked1("sqrt", x, std::sqrt(x), {false, false}); }
+double checked_sqrt(double x) {
+  return checked1("sqrt", x, std::sqrt(x), {false, false});
+}
 
 }  // namespace vexa

@@ -112,7 +112,9 @@ int inverse_fourier_transform(SignalArray& operand, SignalArray& result) {
   return centred_transform("inverse ft", 0, -1, operand, result);
 }
 
-int hartley_transform(SignalArray&, SignalArray&) { fail_statement("HARTLEY NOT IMPLEMENTED"); }
+int hartley_transform(SignalArray&, SignalArray&) {
+  fail_statement("HARTLEY NOT IMPLEMENTED");
+}
 
 int inverse_hartley_transform(SignalArray&, SignalArray&) {
   fail_statement("HARTLEY NOT IMPLEMENTED");

@@ -62,7 +62,9 @@ TEST_F(EvaluatorTest, LoneOperandsAndTargets) {
     workspace.plot_target[0] = workspace.plot_target[1] = 0;
     ASSERT_FALSE(run(c.line).aborted);
     EXPECT_EQ(workspace.plot_target[0], c.target0);
-    if (c.target1 != 0) EXPECT_EQ(workspace.plot_target[1], c.target1);
+    if (c.target1 != 0) {
+      EXPECT_EQ(workspace.plot_target[1], c.target1);
+    }
   }
 }
 

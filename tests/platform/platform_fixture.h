@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,8 @@ struct Block {
   std::array<std::int16_t, 100> pts_out{};
 
   /// Calls function code with these points (control 1) and integer inputs (control 3).
-  void call(int code, std::initializer_list<int> points = {}, std::initializer_list<int> ints = {}) {
+  void call(int code, std::initializer_list<int> points = {},
+            std::initializer_list<int> ints = {}) {
     control[0] = static_cast<std::int16_t>(code);
     control[1] = static_cast<std::int16_t>(points.size() / 2);
     control[3] = static_cast<std::int16_t>(ints.size());
@@ -36,6 +38,11 @@ struct Block {
     for (int p : points) pts_in[i++] = static_cast<std::int16_t>(p);
     i = 0;
     for (int v : ints) int_in[i++] = static_cast<std::int16_t>(v);
+    call_as_set();
+  }
+
+  /// Calls with the arrays as they stand.
+  void call_as_set() {
     GsxParameterBlock block{control.data(), int_in.data(), pts_in.data(), int_out.data(),
                             pts_out.data()};
     gsx_call(block);

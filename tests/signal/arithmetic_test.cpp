@@ -9,6 +9,7 @@
 #include <complex>
 #include <limits>
 
+#include "message_recorder.h"
 #include "signal_fixture.h"
 
 namespace vexa::test {
@@ -20,7 +21,8 @@ class ArithmeticTest : public SignalTest {
  protected:
   void SetUp() override {
     SignalTest::SetUp();
-    left() = make_array([](int i) { return 0.25 * (i - 100); }, [](int i) { return 1.5 - 0.01 * i; });
+    left() =
+        make_array([](int i) { return 0.25 * (i - 100); }, [](int i) { return 1.5 - 0.01 * i; });
     right() = make_array([](int i) { return 3.0 + std::sin(0.1 * i); },
                          [](int i) { return -2.0 + 0.125 * (i % 7); });
     result() = stale_array();
@@ -134,11 +136,11 @@ TEST_F(ArithmeticTest, PowerTakesTheSignFromTheParityOfTheExponent) {
       {0.0, -5.0, 1.0},
       {0.5, 4.0, 2.0},
       {2.5, 4.0, 32.0},
-      {65537.0, -1.0, -1.0},       // beyond 16 bits, odd
-      {1000000.0, -1.0, 1.0},      // beyond 16 bits, even
-      {-99999.0, -1.0, -1.0},      // negative odd
-      {1e300, -1.0, 1.0},          // far beyond any integer type, even
-      {9007199254740993.0, -1.0, 1.0},  // 2^53 + 1 is not representable: the double is 2^53
+      {65537.0, -1.0, -1.0},             // beyond 16 bits, odd
+      {1000000.0, -1.0, 1.0},            // beyond 16 bits, even
+      {-99999.0, -1.0, -1.0},            // negative odd
+      {1e300, -1.0, 1.0},                // far beyond any integer type, even
+      {9007199254740993.0, -1.0, 1.0},   // 2^53 + 1 is not representable: the double is 2^53
       {9007199254740991.0, -1.0, -1.0},  // 2^53 - 1, odd
       {3.0, -0.0, 0.0},
       {inf, 2.0, inf},
@@ -196,6 +198,31 @@ TEST_F(ArithmeticTest, PowerIsRefusedWithComplexOn) {
   workspace.complex_flag = 1;
   EXPECT_EQ(abort_message([&] { power(2.0, left(), result()); }), "POWER NOT COMPLEX");
   EXPECT_EQ(result().re[0], stale_array().re[0]);  // nothing computed
+}
+
+TEST_F(ArithmeticTest, ProgressTexts) {
+  auto& l = left();
+  auto& r = right();
+  auto& y = result();
+  expect_shown({
+      {"+", 0, [&] { sum(l, r, y); }, {"sum", " "}},
+      {"+ complex", 1, [&] { sum(l, r, y); }, {"complex sum", " "}},
+      {"-", 0, [&] { difference(l, r, y); }, {"difference", " "}},
+      {"- complex", 1, [&] { difference(l, r, y); }, {"complex difference", " "}},
+      {"*", 0, [&] { product(l, r, y); }, {"product", " "}},
+      {"* complex", 1, [&] { product(l, r, y); }, {"complex product", " "}},
+      {"/", 0, [&] { quotient(l, r, y); }, {"divisor", " "}},
+      {"/ complex", 1, [&] { quotient(l, r, y); }, {"complex divisor", " "}},
+      {"/ by zero",
+       0,
+       [&] {
+         r = SignalArray{};
+         quotient(l, r, y);
+       },
+       {"divisor"}},
+      {"**", 0, [&] { power(2.0, l, y); }, {"power", " "}},
+      {"** complex", 1, [&] { power(2.0, l, y); }, {"power"}},
+  });
 }
 
 }  // namespace

@@ -45,9 +45,11 @@ TEST(CheckedMath, EachErrorTypeEndsTheStatementWithItsMessage) {
       {"exp(-1000)", [] { return checked_exp(-1000.0); }, "UNDERFLOW ERROR"},
       {"pow(10, -400)", [] { return checked_pow(10.0, -400.0); }, "UNDERFLOW ERROR"},
       {"pow(1e-200, 2)", [] { return checked_pow(1e-200, 2.0); }, "UNDERFLOW ERROR"},
-      {"sin(pi 2^53)", [] { return checked_sin(kPi8 * 0x1p53); }, "TOTAL LOSS OF SIGNIFICANCE ERROR"},
+      {"sin(pi 2^53)", [] { return checked_sin(kPi8 * 0x1p53); },
+       "TOTAL LOSS OF SIGNIFICANCE ERROR"},
       {"cos(-1e300)", [] { return checked_cos(-1e300); }, "TOTAL LOSS OF SIGNIFICANCE ERROR"},
-      {"sin(pi 2^27)", [] { return checked_sin(kPi8 * 0x1p27); }, "PARTIAL LOSS OF SIGNIFICANCE ERROR"},
+      {"sin(pi 2^27)", [] { return checked_sin(kPi8 * 0x1p27); },
+       "PARTIAL LOSS OF SIGNIFICANCE ERROR"},
       {"cos(-pi 2^27)", [] { return checked_cos(-kPi8 * 0x1p27); },
        "PARTIAL LOSS OF SIGNIFICANCE ERROR"},
   };
@@ -98,10 +100,10 @@ TEST(CheckedMath, ValidArgumentsGiveTheLibraryResult) {
 
 TEST(CheckedMath, NaNArgumentsPassThroughWithoutError) {
   const std::function<double()> calls[] = {
-      [] { return checked_sin(kNaN); },      [] { return checked_cos(kNaN); },
-      [] { return checked_atan(kNaN); },     [] { return checked_pow(kNaN, 2.0); },
+      [] { return checked_sin(kNaN); },       [] { return checked_cos(kNaN); },
+      [] { return checked_atan(kNaN); },      [] { return checked_pow(kNaN, 2.0); },
       [] { return checked_pow(-1.0, kNaN); }, [] { return checked_log(kNaN); },
-      [] { return checked_log10(kNaN); },    [] { return checked_exp(kNaN); },
+      [] { return checked_log10(kNaN); },     [] { return checked_exp(kNaN); },
       [] { return checked_sqrt(kNaN); },
   };
   for (const auto& call : calls) {

@@ -43,8 +43,9 @@ inline std::string abort_message(const std::function<void()>& call) {
 }
 
 /// An array whose point i is re_of(i) + i im_of(i).
-inline SignalArray make_array(const std::function<double(int)>& re_of,
-                              const std::function<double(int)>& im_of = [](int) { return 0.0; }) {
+inline SignalArray make_array(
+    const std::function<double(int)>& re_of,
+    const std::function<double(int)>& im_of = [](int) { return 0.0; }) {
   SignalArray array;
   for (int i = 0; i < kPoints; ++i) {
     array.re[i] = re_of(i);

@@ -4,6 +4,7 @@
 
 #include "platform/gsx/gsx.h"
 #include "platform/pc/keyboard.h"
+#include "platform/pc/text_screen.h"
 #include "platform/trace.h"
 
 namespace vexa::test {
@@ -21,9 +22,13 @@ std::string points_text(std::span<const platform::NormalisedPoint> points) {
 
 }  // namespace
 
-std::string extended_key(int code) { return std::string{'\0', static_cast<char>(code)}; }
+std::string extended_key(int code) {
+  return std::string{'\0', static_cast<char>(code)};
+}
 
-RecordingScreen::RecordingScreen(std::string_view keys) { add_keys(keys); }
+RecordingScreen::RecordingScreen(std::string_view keys) {
+  add_keys(keys);
+}
 
 void RecordingScreen::add_keys(std::string_view keys) {
   for (char ch : keys) keys_.push_back(static_cast<unsigned char>(ch));
@@ -74,6 +79,7 @@ void reset_platform() {
   platform::gsx_unload();
   platform::reset_screen_backend();
   platform::reset_trace();
+  platform::reset_text_screen();
 }
 
 }  // namespace vexa::test

@@ -63,7 +63,8 @@ class RecordingScreen final : public platform::ScreenBackend {
 /// it; it lives until the next install or platform::reset_screen_backend().
 RecordingScreen& install_recording_screen(std::string_view keys = "");
 
-/// Puts the platform layer back as at the start of a run: unloaded, no back end, trace closed.
+/// Puts the platform layer back as at the start of a run: unloaded, no back end, trace closed,
+/// text cursor home.
 void reset_platform();
 
 }  // namespace vexa::test

@@ -1,5 +1,6 @@
 #include "platform/gsx/gsx.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <iterator>
@@ -19,6 +20,13 @@ namespace platform {
 namespace {
 
 constexpr int kOpenAnswerPoints = 6;  // control word 2 after open workstation: GSX answered
+// The sizes the binding gives its arrays: counts past them are cut, so no call reads past a block.
+constexpr int kIntInWords = 100;
+constexpr int kPtsInPoints = 256;
+
+int count(std::int16_t word, int limit) {
+  return std::clamp<int>(word, 0, limit);
+}
 
 // The loaded layer: the assignment it was loaded with, its printer and plotter, and the one
 // open workstation.
@@ -32,6 +40,8 @@ struct Layer {
   std::vector<NormalisedPoint> points;  // reused by every call, so drawing does not allocate
   std::string characters;
 };
+
+// Trace lines are only built when there is a trace, so drawing does not allocate.
 
 Layer& layer() {
   static Layer instance;
@@ -52,14 +62,16 @@ Device& open_device(Layer& l) {
   return screen_backend();
 }
 
-// The n points of pts_in (a negative count is none).
+// The first n points of pts_in.
 std::span<const NormalisedPoint> input_points(Layer& l, const GsxParameterBlock& block, int n) {
   l.points.clear();
   for (int i = 0; i < n; ++i) l.points.push_back({block.pts_in[2 * i], block.pts_in[2 * i + 1]});
   return l.points;
 }
 
-std::string point_text(NormalisedPoint p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
+std::string point_text(NormalisedPoint p) {
+  return std::to_string(p.x) + "," + std::to_string(p.y);
+}
 
 std::string points_line(std::string line, std::span<const NormalisedPoint> points) {
   for (NormalisedPoint p : points) line += " " + point_text(p);
@@ -77,7 +89,9 @@ void open_workstation(Layer& l, GsxParameterBlock& block) {
   open_device(l).open();
   block.control[2] = kOpenAnswerPoints;
   block.int_out[0] = static_cast<std::int16_t>(driver.integer_output_0);
-  trace_line("open " + std::to_string(workstation) + " " + std::to_string(driver.integer_output_0));
+  if (trace_enabled())
+    trace_line("open " + std::to_string(workstation) + " " +
+               std::to_string(driver.integer_output_0));
 }
 
 void close_workstation(Layer& l, GsxParameterBlock&) {
@@ -93,28 +107,29 @@ void clear_workstation(Layer& l, GsxParameterBlock&) {
 }
 
 void polyline(Layer& l, GsxParameterBlock& block) {
-  auto points = input_points(l, block, block.control[1]);
+  auto points = input_points(l, block, count(block.control[1], kPtsInPoints));
   open_device(l).polyline(points);
-  trace_line(points_line("pline", points));
+  if (trace_enabled()) trace_line(points_line("pline", points));
 }
 
 void text(Layer& l, GsxParameterBlock& block) {
   NormalisedPoint at{block.pts_in[0], block.pts_in[1]};
   l.characters.clear();
-  for (int i = 0; i < block.control[3]; ++i) l.characters += static_cast<char>(block.int_in[i]);
+  int n = count(block.control[3], kIntInWords);
+  for (int i = 0; i < n; ++i) l.characters += static_cast<char>(block.int_in[i]);
   open_device(l).text(at, l.characters);
-  trace_line("text " + point_text(at) + " " + trace_quote(l.characters));
+  if (trace_enabled()) trace_line("text " + point_text(at) + " " + trace_quote(l.characters));
 }
 
 void filled_area(Layer& l, GsxParameterBlock& block) {
-  auto corners = input_points(l, block, block.control[1]);
+  auto corners = input_points(l, block, count(block.control[1], kPtsInPoints));
   open_device(l).fill(corners, l.interior);
-  trace_line(points_line("fill", corners));
+  if (trace_enabled()) trace_line(points_line("fill", corners));
 }
 
 void fill_interior_style(Layer& l, GsxParameterBlock& block) {
   l.interior = block.int_in[0];
-  trace_line("interior " + std::to_string(l.interior));
+  if (trace_enabled()) trace_line("interior " + std::to_string(l.interior));
 }
 
 // The functions served while a workstation is open; with none open they are not answered.
@@ -177,7 +192,9 @@ bool gsx_load() {
   return true;
 }
 
-bool gsx_loaded() { return layer().loaded; }
+bool gsx_loaded() {
+  return layer().loaded;
+}
 
 void gsx_unload() {
   Layer& l = layer();

@@ -4,7 +4,8 @@
 // 25 fill interior style. Not loaded, it does not answer (control word 2 stays as set).
 // One workstation is open at a time: opening one closes the one before; functions 2 to 25 with
 // no workstation open, and any other function, are not served. A workstation ASSIGN.SYS gives no
-// known driver is not answered.
+// known driver is not answered. Counts are taken up to the sizes the binding gives its arrays
+// (100 integer inputs, 256 input points); a negative count is none.
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
-// The printer driver (DD3EPSNL.SYS, workstation 21): a dot-matrix printer page. For now it takes every
-// call and writes nothing.
+// The printer driver (DD3EPSNL.SYS, workstation 21): a dot-matrix printer page. For now it takes
+// every call and writes nothing.
 
 #include "platform/gsx/device.h"
 

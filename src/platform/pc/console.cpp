@@ -5,7 +5,9 @@
 
 namespace platform {
 
-void console_write(std::string_view text) { screen_backend().console_write(text); }
+void console_write(std::string_view text) {
+  screen_backend().console_write(text);
+}
 
 void bell() {
   trace_line("bell");

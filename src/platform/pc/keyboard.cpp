@@ -21,8 +21,12 @@ int read_key() {
 
 }  // namespace
 
-int read_key_no_break() { return read_key(); }
+int read_key_no_break() {
+  return read_key();
+}
 
-int read_key_with_break() { return read_key(); }
+int read_key_with_break() {
+  return read_key();
+}
 
 }  // namespace platform

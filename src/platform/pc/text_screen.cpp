@@ -43,9 +43,14 @@ void teletype(char ch) {
 }
 
 void clear_window(int top, int left, int bottom, int right) {
-  trace_line("vclear " + std::to_string(top) + "," + std::to_string(left) + " " +
-             std::to_string(bottom) + "," + std::to_string(right));
+  if (trace_enabled())
+    trace_line("vclear " + std::to_string(top) + "," + std::to_string(left) + " " +
+               std::to_string(bottom) + "," + std::to_string(right));
   screen_backend().text_clear(top, left, bottom, right);
+}
+
+void reset_text_screen() noexcept {
+  cursor() = {};
 }
 
 }  // namespace platform

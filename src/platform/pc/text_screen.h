@@ -12,4 +12,7 @@ void teletype(char ch);
 /// Blanks a window, rows top to bottom and columns left to right inclusive (function 06h).
 void clear_window(int top, int left, int bottom, int right);
 
+/// Puts the cursor back at row 0, column 0, as at the start of a run (tests).
+void reset_text_screen() noexcept;
+
 }  // namespace platform

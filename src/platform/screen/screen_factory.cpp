@@ -13,7 +13,9 @@
 namespace platform {
 namespace {
 
-std::unique_ptr<ScreenBackend> make_headless() { return std::make_unique<HeadlessScreen>(); }
+std::unique_ptr<ScreenBackend> make_headless() {
+  return std::make_unique<HeadlessScreen>();
+}
 
 // One row a back end. A maker returns nullptr when its back end cannot start here (no terminal,
 // no display); the headless back end then stands in. The terminal and window back ends are not
@@ -65,7 +67,9 @@ ScreenBackend& screen_backend() {
   return *backend;
 }
 
-void reset_screen_backend() noexcept { backend_in_use().reset(); }
+void reset_screen_backend() noexcept {
+  backend_in_use().reset();
+}
 
 void install_screen_backend(std::unique_ptr<ScreenBackend> backend) {
   backend_in_use() = std::move(backend);

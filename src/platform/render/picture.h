@@ -1,0 +1,48 @@
+#pragma once
+// What a workstation shows, kept as the drawing calls since its last clear, in normalised
+// coordinates. Every back end keeps one: the terminal redraws from it on a resize, the snapshot,
+// the window, the printer and the plotter render it. Filled areas (erasures) and opaque text drop
+// what they cover entirely, so the picture stays small however long a session runs.
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/gsx/device.h"
+
+namespace platform {
+
+/// One drawing call.
+struct PictureItem {
+  enum class Kind { polyline, text, fill };
+  Kind kind;
+  std::vector<NormalisedPoint> points;  ///< the line's points, the text's position, the corners
+  std::string characters;               ///< text only
+};
+
+/// Character cell of a device in normalised units (x advance and line height).
+struct TextMetrics {
+  int char_width;   ///< 370 for the 90-column class, 410 for the 80-column class
+  int line_height;  ///< 750 or 1600
+};
+
+/// The calls since the last clear, in order.
+class Picture {
+ public:
+  /// Forgets everything (function 3, and opening the workstation).
+  void clear() { items_.clear(); }
+  /// Adds a polyline.
+  void polyline(std::span<const NormalisedPoint> points);
+  /// Adds text at a position (its lower left), opaque: it drops earlier text it covers whole.
+  void text(NormalisedPoint at, std::string_view characters, const TextMetrics& metrics);
+  /// Adds a background fill; it drops earlier items that lie wholly inside it.
+  void fill(std::span<const NormalisedPoint> corners);
+  /// The items in drawing order.
+  const std::vector<PictureItem>& items() const { return items_; }
+
+ private:
+  std::vector<PictureItem> items_;
+};
+
+}  // namespace platform

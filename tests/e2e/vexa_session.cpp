@@ -1,0 +1,87 @@
+#include "e2e/vexa_session.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace vexa::test {
+namespace {
+
+std::vector<std::string> split_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+VexaSession::VexaSession(const std::string& assign_sys) : directory_(make_temp_dir("vexa-e2e")) {
+  std::filesystem::create_symlink(build_path("vexa.dat"), path("vexa.dat"));
+  if (!assign_sys.empty()) write_file(path("ASSIGN.SYS"), assign_sys);
+}
+
+VexaSession::~VexaSession() {
+  std::error_code ignored;
+  std::filesystem::permissions(directory_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ignored);
+  std::filesystem::remove_all(directory_, ignored);
+}
+
+SessionResult VexaSession::run(const std::string& keys,
+                               const std::vector<std::pair<std::string, std::string>>& env) const {
+  RunOptions options;
+  options.input = keys;
+  options.directory = directory_;
+  options.env = {{"GSX_SCREEN", "headless"}, {"GSX_TRACE", path("trace.txt")}};
+  for (const auto& e : env) options.env.push_back(e);
+  const ProgramResult result = run_program(build_path("vexa"), options);
+  return {result.out, result.status, split_lines(read_file(path("trace.txt"))), directory_};
+}
+
+SessionResult VexaSession::run_shell(const std::string& command, const std::string& keys) const {
+  RunOptions options;
+  options.input = keys;
+  options.directory = directory_;
+  options.env = {{"GSX_SCREEN", "headless"},
+                 {"GSX_TRACE", path("trace.txt")},
+                 {"VEXA", build_path("vexa")}};
+  options.args = {"-c", command};
+  const ProgramResult result = run_program("/bin/sh", options);
+  return {result.out, result.status, split_lines(read_file(path("trace.txt"))), directory_};
+}
+
+std::vector<std::string> lines_from(const std::vector<std::string>& trace,
+                                    const std::string& prefix) {
+  for (std::size_t i = 0; i < trace.size(); ++i) {
+    if (trace[i].rfind(prefix, 0) == 0) return {trace.begin() + static_cast<long>(i), trace.end()};
+  }
+  return {};
+}
+
+std::vector<std::string> only(const std::vector<std::string>& trace,
+                              const std::vector<std::string>& prefixes) {
+  std::vector<std::string> kept;
+  for (const std::string& line : trace) {
+    for (const std::string& prefix : prefixes) {
+      if (line.rfind(prefix, 0) == 0) {
+        kept.push_back(line);
+        break;
+      }
+    }
+  }
+  return kept;
+}
+
+std::string message_call_wide(const std::string& text, bool complex, bool fast, bool supp) {
+  std::string line = text.substr(0, 48);
+  line.resize(89, ' ');
+  if (supp) line.replace(41, 6, "*SUPP*");
+  if (fast) line.replace(51, 6, "*FAST*");
+  if (complex) line.replace(61, 9, "*COMPLEX*");
+  line.replace(80, 9, "VEXA v1.5");
+  return "text 100,3050 \"" + line + "\"";
+}
+
+}  // namespace vexa::test

@@ -1,0 +1,67 @@
+#pragma once
+// Runs the built vexa as a user would, headless, with a key script: in a fresh working directory
+// that holds vexa.dat and an ASSIGN.SYS, with GSX_TRACE on. Checks use the trace, the standard
+// output and the exit status.
+
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+
+namespace vexa::test {
+
+/// ASSIGN.SYS texts as CONFIG writes them.
+inline const std::string kHerculesAssign =
+    "21 DD3EPSNL.SYS\r\n11 IBMHP743.SYS\r\n01 IBMHERP3.SYS\r\n:EOA";
+inline const std::string kCgaAssign = "01 IBMBLMP3.SYS\r\n:EOA";
+
+/// The keys that pass the two title pages and the opening summary.
+inline const std::string kPastStartUp = "\n\n\n";
+
+/// What one run left behind.
+struct SessionResult {
+  std::string out;                  ///< standard output (console text and bells)
+  int status = -1;                  ///< exit status
+  std::vector<std::string> trace;   ///< the GSX_TRACE lines
+  std::string directory;            ///< the working directory, kept for the files it holds
+};
+
+/// A working directory for vexa and the runs made in it.
+class VexaSession {
+ public:
+  /// A fresh directory with vexa.dat (a link to the built one) and assign_sys as ASSIGN.SYS
+  /// ("" for none).
+  explicit VexaSession(const std::string& assign_sys = kHerculesAssign);
+  ~VexaSession();
+  VexaSession(const VexaSession&) = delete;
+  VexaSession& operator=(const VexaSession&) = delete;
+
+  /// Runs vexa with keys on standard input (GSX_SCREEN=headless), plus extra environment.
+  SessionResult run(const std::string& keys,
+                    const std::vector<std::pair<std::string, std::string>>& env = {}) const;
+
+  /// Runs a shell command line in the directory, with the trace and vexa's path in $VEXA.
+  SessionResult run_shell(const std::string& command, const std::string& keys) const;
+
+  /// The working directory.
+  const std::string& directory() const { return directory_; }
+  /// A path inside it.
+  std::string path(const std::string& name) const { return directory_ + "/" + name; }
+
+ private:
+  std::string directory_;
+};
+
+/// The trace lines from the first that starts with prefix (inclusive), to the end.
+std::vector<std::string> lines_from(const std::vector<std::string>& trace,
+                                    const std::string& prefix);
+
+/// Only the trace lines that start with one of the prefixes.
+std::vector<std::string> only(const std::vector<std::string>& trace,
+                              const std::vector<std::string>& prefixes);
+
+/// The message line's text call as the 90-column class draws it for text and indicators.
+std::string message_call_wide(const std::string& text, bool complex = false, bool fast = false,
+                              bool supp = false);
+
+}  // namespace vexa::test

@@ -1,0 +1,188 @@
+// The graphics layer: loading ASSIGN.SYS, the answers of open workstation, and the trace of every
+// function served.
+
+#include "platform/gsx/gsx.h"
+
+#include <string>
+#include <vector>
+
+#include "platform_fixture.h"
+
+namespace platform::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class GsxTest : public PlatformTest {};
+
+TEST_F(GsxTest, NotLoadedDoesNotAnswer) {
+  block_.control[2] = 0;
+  EXPECT_FALSE(block_.open(1));
+  EXPECT_EQ(block_.int_out[0], 0);
+  EXPECT_FALSE(gsx_loaded());
+  EXPECT_FALSE(gsx_load());  // no ASSIGN.SYS at all
+  EXPECT_EQ(trace_lines(), Lines{});
+}
+
+// Each ASSIGN.SYS, under its file name, against whether it loads and what each workstation
+// answers when opened (0 for no answer).
+struct AssignCase {
+  const char* name;
+  const char* file_name;
+  std::string text;
+  bool loads;
+  int screen, printer, plotter;
+};
+
+const AssignCase kAssignCases[] = {
+    {"hercules", "assign.sys", "01 IBMHERP3.SYS\r\n:EOA", true, 719, 0, 0},
+    {"cga", "ASSIGN.SYS", "01 IBMBLMP3.SYS\n:EOA", true, 639, 0, 0},
+    {"both devices", "Assign.Sys", "21 DD3EPSNL.SYS\r\n11 IBMHP743.SYS\r\n01 IBMHERP3.SYS\r\n:EOA",
+     true, 719, 479, 7200},
+    {"printer only", "assign.sys", "21 DD3EPSNL.SYS\r\n01 IBMBLMP3.SYS\r\n:EOA", true, 639, 479, 0},
+    {"plotter only", "assign.sys", "11 IBMHP743.SYS\n01 IBMHERP3.SYS\n:EOA", true, 719, 0, 7200},
+    {"lower-case names, blanks, no :EOA", "assign.sys",
+     "\r\n  21   dd3epsnl.sys  \r\n\r\n01\tibmherp3.sys\r\n", true, 719, 479, 0},
+    {"unknown printer driver", "assign.sys", "21 EPSONFX.SYS\n01 IBMHERP3.SYS\n:EOA", true, 719, 0,
+     0},
+    {"lines after :EOA are not read", "assign.sys", "01 IBMHERP3.SYS\n:EOA\n21 DD3EPSNL.SYS\n",
+     true, 719, 0, 0},
+    {"malformed lines pass over", "assign.sys",
+     "21DD3EPSNL.SYS\nxx IBMHP743.SYS\n99999 IBMHP743.SYS\n01 IBMHERP3.SYS\n", true, 719, 0, 0},
+    {"no screen line", "assign.sys", "21 DD3EPSNL.SYS\n:EOA", false, 0, 0, 0},
+    {"unknown screen driver", "assign.sys", "01 VGA.SYS\n:EOA", false, 0, 0, 0},
+    {"screen after :EOA", "assign.sys", ":EOA\n01 IBMHERP3.SYS\n", false, 0, 0, 0},
+    {"printer driver on the screen", "assign.sys", "01 DD3EPSNL.SYS\n:EOA", false, 0, 0, 0},
+    {"screen driver on the plotter", "assign.sys", "11 IBMBLMP3.SYS\n01 IBMHERP3.SYS\n:EOA", false,
+     0, 0, 0},
+    {"empty file", "assign.sys", "", false, 0, 0, 0},
+};
+
+int answer_of(Block& block, int workstation) {
+  if (!block.open(workstation)) return 0;
+  int answer = block.int_out[0];
+  block.call(2);
+  return answer;
+}
+
+TEST_F(GsxTest, AssignFileDecidesLoadingAndAnswers) {
+  for (const AssignCase& c : kAssignCases) {
+    SCOPED_TRACE(c.name);
+    write(c.file_name, c.text);
+    EXPECT_EQ(gsx_load(), c.loads);
+    EXPECT_EQ(gsx_loaded(), c.loads);
+    EXPECT_EQ(answer_of(block_, 1), c.screen);
+    EXPECT_EQ(answer_of(block_, 21), c.printer);
+    EXPECT_EQ(answer_of(block_, 11), c.plotter);
+    EXPECT_EQ(gsx_assigned(1), c.screen != 0);
+    EXPECT_EQ(gsx_assigned(21), c.printer != 0);
+    EXPECT_EQ(gsx_assigned(11), c.plotter != 0);
+    EXPECT_EQ(answer_of(block_, 2), 0);  // a workstation no driver serves
+    gsx_unload();
+    std::filesystem::remove(directory_ + "/" + c.file_name);
+  }
+}
+
+TEST_F(GsxTest, ExactFileNameComesBeforeOtherCases) {
+  write("ASSIGN.SYS", "01 IBMBLMP3.SYS\n:EOA");
+  write("assign.sys", "01 IBMHERP3.SYS\n:EOA");
+  ASSERT_TRUE(gsx_load());
+  EXPECT_EQ(answer_of(block_, 1), 639);
+}
+
+TEST_F(GsxTest, ScreenRasterFollowsTheScreenDriver) {
+  write("assign.sys", "01 IBMBLMP3.SYS\n:EOA");
+  ASSERT_TRUE(gsx_load());
+  EXPECT_EQ(screen_->raster().width, 640);
+  EXPECT_EQ(screen_->raster().height, 200);
+  write("assign.sys", "01 IBMHERP3.SYS\n:EOA");
+  ASSERT_TRUE(gsx_load());
+  EXPECT_EQ(screen_->raster().width, 720);
+  EXPECT_EQ(screen_->raster().height, 348);
+}
+
+class LoadedGsxTest : public PlatformTest {
+ protected:
+  void SetUp() override {
+    PlatformTest::SetUp();
+    write("assign.sys", "21 DD3EPSNL.SYS\r\n01 IBMHERP3.SYS\r\n:EOA");
+    ASSERT_TRUE(gsx_load());
+  }
+};
+
+TEST_F(LoadedGsxTest, TracesEachFunctionServed) {
+  ASSERT_TRUE(block_.open(1));
+  block_.call(3);
+  block_.call(6, {0, 2850, 32767, 2850});
+  block_.call(8, {2000, 8825}, {'A'});
+  block_.call(8, {-5, 0}, {'a', '"', '\\', 7, 0x7F, 200, 'z'});
+  block_.call(25, {}, {0});
+  block_.call(9, {200, 5000, 200, 13500, 32600, 13500, 32600, 5000});
+  block_.call(6);
+  block_.call(4);  // not a function of this layer
+  block_.call(2);
+  EXPECT_EQ(trace_lines(), (Lines{
+                               "open 1 719",
+                               "clear",
+                               "pline 0,2850 32767,2850",
+                               "text 2000,8825 \"A\"",
+                               "text -5,0 \"a\\\"\\\\\\x07\\x7F\\xC8z\"",
+                               "interior 0",
+                               "fill 200,5000 200,13500 32600,13500 32600,5000",
+                               "pline",
+                               "close",
+                           }));
+  EXPECT_EQ(screen_->calls(), (Lines{
+                                  "open",
+                                  "clear",
+                                  "pline 0,2850 32767,2850",
+                                  "text 2000,8825 A",
+                                  "text -5,0 a\"\\\x07\x7F\xC8z",
+                                  "fill 0 200,5000 200,13500 32600,13500 32600,5000",
+                                  "pline",
+                                  "close",
+                              }));
+}
+
+TEST_F(LoadedGsxTest, CountsAreCutToTheArrays) {
+  ASSERT_TRUE(block_.open(1));
+  block_.control = {6, -1};
+  block_.call_as_set();
+  block_.int_in.fill('x');
+  block_.control = {8, 1, 0, 30000};
+  block_.call_as_set();
+  EXPECT_EQ(trace_lines(),
+            (Lines{"open 1 719", "pline", "text 0,0 \"" + std::string(100, 'x') + "\""}));
+}
+
+TEST_F(LoadedGsxTest, OneWorkstationAtATime) {
+  ASSERT_TRUE(block_.open(1));
+  ASSERT_TRUE(block_.open(21));  // the screen is closed for the printer
+  block_.call(3);
+  block_.call(2);
+  block_.call(3);  // nothing is open now: not served
+  block_.call(2);
+  EXPECT_EQ(trace_lines(), (Lines{"open 1 719", "open 21 479", "clear", "close"}));
+  EXPECT_EQ(screen_->calls(), (Lines{"open", "close"}));
+}
+
+TEST_F(LoadedGsxTest, UnassignedWorkstationLeavesTheBlockAlone) {
+  block_.control[2] = 0;
+  block_.int_out[0] = 1234;
+  block_.call(1, {}, {11});
+  EXPECT_EQ(block_.control[2], 0);
+  EXPECT_EQ(block_.int_out[0], 1234);
+  EXPECT_EQ(trace_lines(), Lines{});
+}
+
+TEST_F(LoadedGsxTest, UnloadClosesTheOpenWorkstationAndStopsAnswering) {
+  ASSERT_TRUE(block_.open(1));
+  gsx_unload();
+  EXPECT_FALSE(gsx_loaded());
+  EXPECT_EQ(screen_->calls(), (Lines{"open", "close"}));
+  EXPECT_FALSE(block_.open(1));
+  EXPECT_TRUE(gsx_assigned(1));  // as last loaded
+}
+
+}  // namespace
+}  // namespace platform::test
