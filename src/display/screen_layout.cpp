@@ -22,10 +22,28 @@ constexpr CharacterSize kCharacterSizes[] = {
     {639, 410, 1600},
 };
 
-constexpr ScreenLayout kWideLayout{370,   750, 46,   {5000, 14200, 23400}, 8400, 4000,
-                                   29600, 40,  16800};
-constexpr ScreenLayout kNarrowLayout{410,   1600, 51,   {7600, 15900, 24200}, 7900, 4000,
-                                     29600, 40,   16800};
+constexpr ScreenLayout kWideLayout{
+    .char_width = 370,
+    .line_pitch = 750,
+    .first_char_gap = 46,
+    .panel_base = {5000, 14200, 23400},
+    .panel_height = 8400,
+    .axis_left_x = 4000,
+    .axis_right_x = 29600,
+    .first_column = 40,
+    .centre_x = 16800,
+};
+constexpr ScreenLayout kNarrowLayout{
+    .char_width = 410,
+    .line_pitch = 1600,
+    .first_char_gap = 51,
+    .panel_base = {7600, 15900, 24200},
+    .panel_height = 7900,
+    .axis_left_x = 4000,
+    .axis_right_x = 29600,
+    .first_column = 40,
+    .centre_x = 16800,
+};
 
 constexpr int kScreenRight = 32767;
 constexpr int kScreenTop = 32767;

@@ -1,11 +1,98 @@
 #include "files/array_files.h"
 
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "display/message_line.h"
+#include "display/number_format.h"
+#include "files/number_reader.h"
+#include "files/replacement_file.h"
 #include "interp/errors.h"
+#include "interp/workspace.h"
 
 namespace vexa {
+namespace {
 
-void save_arrays() { fail_statement("ERROR WRITING DATA FILE"); }
+/// One of the six files: the part it holds, its name and the progress texts.
+struct ArrayDataFile {
+  SignalArray Workspace::*array;
+  std::array<double, kPoints> SignalArray::*part;
+  const char* name;
+  const char* save_text;
+  const char* restore_text;
+};
 
-void restore_arrays() { fail_statement("ERROR READING DATA FILE"); }
+/// The files in the order both commands work through them.
+constexpr std::array<ArrayDataFile, 6> kArrayDataFiles = {{
+    {&Workspace::a, &SignalArray::re, "a.dat", "saving A to A.DAT", "restoring A from A.DAT"},
+    {&Workspace::b, &SignalArray::re, "b.dat", "saving B to B.DAT", "restoring B from B.DAT"},
+    {&Workspace::c, &SignalArray::re, "c.dat", "saving C to C.DAT", "restoring C from C.DAT"},
+    {&Workspace::a, &SignalArray::im, "ia.dat", "saving IA to IA.DAT", "restoring IA from IA.DAT"},
+    {&Workspace::b, &SignalArray::im, "ib.dat", "saving IB to IB.DAT", "restoring IB from IB.DAT"},
+    {&Workspace::c, &SignalArray::im, "ic.dat", "saving IC to IC.DAT", "restoring IC from IC.DAT"},
+}};
+
+constexpr const char* kWriteError = "ERROR WRITING DATA FILE";
+constexpr const char* kReadError = "ERROR READING DATA FILE";
+
+/// Room for one line: "-1.234567E-308" and CR LF.
+constexpr std::size_t kLineSize = 32;
+
+std::array<double, kPoints>& values_of(const ArrayDataFile& file) {
+  return workspace.*file.array.*file.part;
+}
+
+/// One line of a saved file: the value as "%E" with a three-digit exponent, then CR LF. The C
+/// library writes infinities as INF and -INF; every NaN is written as NAN, whatever its sign bit.
+std::size_t format_line(double value, char (&line)[kLineSize]) {
+  std::size_t length = 0;
+  if (std::isnan(value)) {
+    std::strcpy(line, "NAN");
+    length = 3;
+  } else {
+    length = static_cast<std::size_t>(format_number(line, kLineSize - 2, "%E", value));
+  }
+  line[length++] = '\r';
+  line[length++] = '\n';
+  return length;
+}
+
+/// Writes one file as a whole new file; the old one stays unless every byte was written.
+void save_file(const ArrayDataFile& file) {
+  show_message(file.save_text);
+  ReplacementFile out(file.name);
+  if (!out.is_open()) fail_statement(kWriteError);
+  for (double value : values_of(file)) {
+    char line[kLineSize];
+    if (!out.write(line, format_line(value, line))) fail_statement(kWriteError);
+  }
+  if (!out.commit()) fail_statement(kWriteError);
+}
+
+/// Reads one file point by point into its part: the points before a failure keep their new
+/// values, the rest their old ones.
+void restore_file(const ArrayDataFile& file) {
+  show_message(file.restore_text);
+  FileHandle in(std::fopen(file.name, "rb"));
+  if (in == nullptr) fail_statement(kReadError);
+  NumberReader reader(in.get());
+  for (double& value : values_of(file)) {
+    if (!reader.next(value)) fail_statement(kReadError);
+  }
+}
+
+}  // namespace
+
+void save_arrays() {
+  for (const ArrayDataFile& file : kArrayDataFiles) save_file(file);
+  show_message(" ");
+}
+
+void restore_arrays() {
+  for (const ArrayDataFile& file : kArrayDataFiles) restore_file(file);
+  show_message(" ");
+}
 
 }  // namespace vexa

@@ -4,10 +4,12 @@
 
 namespace vexa {
 
-/// SAVE: writes the six files in order.
+/// SAVE: writes the six files in order, each as a new file that replaces the old one only when
+/// complete; "ERROR WRITING DATA FILE" stops at the first that fails, keeping its old version.
 void save_arrays();
 
-/// RESTORE: reads the six files in order.
+/// RESTORE: reads the six files in order, point by point; "ERROR READING DATA FILE" stops at the
+/// first file that is missing or holds fewer than 256 numbers first.
 void restore_arrays();
 
 }  // namespace vexa

@@ -12,21 +12,36 @@ namespace vexa {
 namespace {
 
 // Groups of the code at the position being classified (rows) and of its operator (columns).
-enum Group { kStart, kAssign, kOpenGroup, kAdditive, kMultiplicative, kPrefix, kCloseGroup,
-             kEndGroup, kOther };
+enum Group {
+  kStart,
+  kAssign,
+  kOpenGroup,
+  kAdditive,
+  kMultiplicative,
+  kPrefix,
+  kCloseGroup,
+  kEndGroup,
+  kOther
+};
 
 Group group_of(TokenCode c, bool at_entry_zero) {
   switch (c) {
-    case code::kMarker: return at_entry_zero ? kStart : kEndGroup;
-    case code::kEquals: return kAssign;
-    case code::kOpen: return kOpenGroup;
-    case code::kClose: return kCloseGroup;
+    case code::kMarker:
+      return at_entry_zero ? kStart : kEndGroup;
+    case code::kEquals:
+      return kAssign;
+    case code::kOpen:
+      return kOpenGroup;
+    case code::kClose:
+      return kCloseGroup;
     case code::kPlus:
-    case code::kMinus: return kAdditive;
+    case code::kMinus:
+      return kAdditive;
     case code::kDivide:
     case code::kTimes:
     case code::kConv:
-    case code::kCorr: return kMultiplicative;
+    case code::kCorr:
+      return kMultiplicative;
     default:
       return c >= code::kFirstPrefix && c <= code::kLastOperator ? kPrefix : kOther;
   }
@@ -48,26 +63,41 @@ constexpr std::array<std::array<Action, 6>, 7> kVerdicts = {{
 
 int row_of(Group g) {
   switch (g) {
-    case kAdditive: return 0;
-    case kMultiplicative: return 1;
-    case kPrefix: return 2;
-    case kOpenGroup: return 3;
-    case kCloseGroup: return 4;
-    case kEndGroup: return 5;
-    case kAssign: return 6;
-    default: return -1;
+    case kAdditive:
+      return 0;
+    case kMultiplicative:
+      return 1;
+    case kPrefix:
+      return 2;
+    case kOpenGroup:
+      return 3;
+    case kCloseGroup:
+      return 4;
+    case kEndGroup:
+      return 5;
+    case kAssign:
+      return 6;
+    default:
+      return -1;
   }
 }
 
 int column_of(Group g) {
   switch (g) {
-    case kStart: return 0;
-    case kAssign: return 1;
-    case kOpenGroup: return 2;
-    case kAdditive: return 3;
-    case kMultiplicative: return 4;
-    case kPrefix: return 5;
-    default: return -1;  // a ")" left behind by a malformed group, as in (A B)
+    case kStart:
+      return 0;
+    case kAssign:
+      return 1;
+    case kOpenGroup:
+      return 2;
+    case kAdditive:
+      return 3;
+    case kMultiplicative:
+      return 4;
+    case kPrefix:
+      return 5;
+    default:
+      return -1;  // a ")" left behind by a malformed group, as in (A B)
   }
 }
 
@@ -125,11 +155,16 @@ TokenVerdict classify_token(TokenList& list) {
   const int column = column_of(group_of(list[p], p == 0));
   if (row < 0 || column < 0) fail_statement("ILLEGAL SYNTAX");
   switch (kVerdicts[row][column]) {
-    case kOpenV: return TokenVerdict::open;
-    case kCloseV: return TokenVerdict::close;
-    case kRemoveParens: return remove_parentheses(list, p);
-    case kComplete: return complete_statement(list);
-    case kSyntax: break;
+    case kOpenV:
+      return TokenVerdict::open;
+    case kCloseV:
+      return TokenVerdict::close;
+    case kRemoveParens:
+      return remove_parentheses(list, p);
+    case kComplete:
+      return complete_statement(list);
+    case kSyntax:
+      break;
   }
   fail_statement("ILLEGAL SYNTAX");
 }
@@ -140,16 +175,22 @@ CheckResult check_statement(TokenList& list) {
   workspace.token_pos = 1;
   while (list[workspace.token_pos] != code::kEnd) {
     switch (classify_token(list)) {
-      case TokenVerdict::open: workspace.start_pos = workspace.token_pos; break;
-      case TokenVerdict::close: workspace.end_pos = workspace.token_pos; break;
-      case TokenVerdict::pass: break;
-      case TokenVerdict::done: return CheckResult::complete;
+      case TokenVerdict::open:
+        workspace.start_pos = workspace.token_pos;
+        break;
+      case TokenVerdict::close:
+        workspace.end_pos = workspace.token_pos;
+        break;
+      case TokenVerdict::pass:
+        break;
+      case TokenVerdict::done:
+        return CheckResult::complete;
     }
     if (workspace.start_pos != 0 && workspace.end_pos != 0) break;
     ++workspace.token_pos;
   }
   return workspace.start_pos != 0 && workspace.end_pos != 0 ? CheckResult::step
-                                                             : CheckResult::complete;
+                                                            : CheckResult::complete;
 }
 
 }  // namespace vexa

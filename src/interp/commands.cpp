@@ -45,20 +45,24 @@ void run_command(const TokenList& list, int pos) {
     if (mode.code == command) return set_mode(mode, list[pos + 1]);
   }
   switch (command) {
-    case code::kFile: return file_command();
-    case code::kSave: return save_arrays();
+    case code::kFile:
+      return file_command();
+    case code::kSave:
+      return save_arrays();
     case code::kPrint:
       return hard_copy(kPrinterWorkstation, "\n\nPlease wait, printing graphics screen...");
     case code::kRestore:
       restore_arrays();
       return replot_all();
-    case code::kHelp: return show_help();
+    case code::kHelp:
+      return show_help();
     case code::kPlot:
       return hard_copy(kPlotterWorkstation, "\n\nPlease wait, plotting graphics screen...");
     case code::kExit:
       close_workstation();
       end_program(0);
-    default: return;  // DEBUG, ON, OFF and the codes without a keyword do nothing
+    default:
+      return;  // DEBUG, ON, OFF and the codes without a keyword do nothing
   }
 }
 

@@ -27,7 +27,9 @@ struct ProgramEnd {
 inline constexpr int kInterruptStatus = 130;
 
 /// Abandons the statement with a beep and the message.
-[[noreturn]] inline void fail_statement(const char* message) { throw StatementAbort{message, true}; }
+[[noreturn]] inline void fail_statement(const char* message) {
+  throw StatementAbort{message, true};
+}
 
 /// Abandons the statement showing the message without a beep ("EMPTY string").
 [[noreturn]] inline void notice_statement(const char* message) {
@@ -35,10 +37,14 @@ inline constexpr int kInterruptStatus = 130;
 }
 
 /// Ends the statement quietly: a command has run.
-[[noreturn]] inline void end_statement() { throw StatementAbort{nullptr, false}; }
+[[noreturn]] inline void end_statement() {
+  throw StatementAbort{nullptr, false};
+}
 
 /// Ends the program with a fatal error.
-[[noreturn]] inline void fatal_error(const char* message) { throw FatalError{message}; }
+[[noreturn]] inline void fatal_error(const char* message) {
+  throw FatalError{message};
+}
 
 /// Ends the program with a status and an optional console text.
 [[noreturn]] inline void end_program(int status, const char* console_text = nullptr) {
@@ -55,9 +61,12 @@ struct MathErrorRecord {
 };
 
 /// Messages of the math-error types 1 to 6.
-inline constexpr const char* kMathErrorMessages[6] = {
-    "ARGUMENT DOMAIN ERROR", "ARGUMENT SINGULARITY ERROR",       "OVERFLOW ERROR",
-    "UNDERFLOW ERROR",       "TOTAL LOSS OF SIGNIFICANCE ERROR", "PARTIAL LOSS OF SIGNIFICANCE ERROR"};
+inline constexpr const char* kMathErrorMessages[6] = {"ARGUMENT DOMAIN ERROR",
+                                                      "ARGUMENT SINGULARITY ERROR",
+                                                      "OVERFLOW ERROR",
+                                                      "UNDERFLOW ERROR",
+                                                      "TOTAL LOSS OF SIGNIFICANCE ERROR",
+                                                      "PARTIAL LOSS OF SIGNIFICANCE ERROR"};
 
 /// Types 1 to 6 abandon the statement with their message; any other type is returned unchanged.
 inline int math_error_hook(const MathErrorRecord& record) {

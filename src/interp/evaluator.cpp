@@ -25,8 +25,12 @@ struct DispatchRow {
   UnaryHandler unary;
 };
 
-constexpr DispatchRow bin(TokenCode c, BinaryHandler h) { return {c, Step::binary, h, nullptr}; }
-constexpr DispatchRow un(TokenCode c, UnaryHandler h) { return {c, Step::unary, nullptr, h}; }
+constexpr DispatchRow bin(TokenCode c, BinaryHandler h) {
+  return {c, Step::binary, h, nullptr};
+}
+constexpr DispatchRow un(TokenCode c, UnaryHandler h) {
+  return {c, Step::unary, nullptr, h};
+}
 
 // The operation of every operator code. AMP and RE switch COMPLEX on before they run.
 constexpr std::array<DispatchRow, 29> kDispatchTable = {{
@@ -61,7 +65,9 @@ constexpr std::array<DispatchRow, 29> kDispatchTable = {{
     {9, Step::assignment, nullptr, nullptr},
 }};
 
-SignalArray& result_temp() { return workspace.array_stack.temp[workspace.stack_index]; }
+SignalArray& result_temp() {
+  return workspace.array_stack.temp[workspace.stack_index];
+}
 
 void apply_binary(TokenList& list, BinaryHandler handler) {
   const int pos = workspace.start_pos;
@@ -127,13 +133,17 @@ void evaluate_step(TokenList& list) {
   for (const DispatchRow& row : kDispatchTable) {
     if (row.code != op) continue;
     switch (row.step) {
-      case Step::binary: return apply_binary(list, row.binary);
+      case Step::binary:
+        return apply_binary(list, row.binary);
       case Step::unary_complex:
         workspace.complex_flag = 1;
         return apply_unary(list, row.unary);
-      case Step::unary: return apply_unary(list, row.unary);
-      case Step::power: return apply_power(list);
-      case Step::assignment: return apply_assignment(list);
+      case Step::unary:
+        return apply_unary(list, row.unary);
+      case Step::power:
+        return apply_power(list);
+      case Step::assignment:
+        return apply_assignment(list);
     }
   }
   // "(", ")" or an operand at start_pos: a removed parenthesis; the next scan goes on.

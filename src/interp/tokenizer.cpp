@@ -10,12 +10,21 @@
 namespace vexa {
 namespace {
 
-bool is_upper(char ch) { return ch >= 'A' && ch <= 'Z'; }
-bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
-bool is_blank(char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
-bool is_punctuation(char ch) { return ch >= 33 && ch <= 126 && !is_upper(ch) && !is_digit(ch) &&
-                                      !(ch >= 'a' && ch <= 'z'); }
-bool is_single_operator(char ch) { return std::strchr("+-/=()", ch) != nullptr; }
+bool is_upper(char ch) {
+  return ch >= 'A' && ch <= 'Z';
+}
+bool is_digit(char ch) {
+  return ch >= '0' && ch <= '9';
+}
+bool is_blank(char ch) {
+  return ch == ' ' || (ch >= '\t' && ch <= '\r');
+}
+bool is_punctuation(char ch) {
+  return ch >= 33 && ch <= 126 && !is_upper(ch) && !is_digit(ch) && !(ch >= 'a' && ch <= 'z');
+}
+bool is_single_operator(char ch) {
+  return std::strchr("+-/=()", ch) != nullptr;
+}
 
 // Appends to a word; the line editor's 40-character limit keeps words far below the buffer.
 void append(char (&word)[kTextBufferSize], int& length, char ch) {

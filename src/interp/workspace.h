@@ -76,7 +76,7 @@ struct Workspace {
   std::int16_t stack_index = 0;
   TokenCode new_temp_code = 0;
 
-  char plot_target[2] = {0, 0};         ///< 'a' 'b' 'c', or 'i' then the array's letter
+  char plot_target[2] = {0, 0};          ///< 'a' 'b' 'c', or 'i' then the array's letter
   char panel_part[3] = {'r', 'r', 'r'};  ///< part each panel (A, B, C) shows: 'r' or 'i'
 
   std::int16_t complex_flag = 0;

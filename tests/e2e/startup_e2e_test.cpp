@@ -30,10 +30,9 @@ TEST(StartUp, ScreenFrameAndSummaryOfThe90ColumnClass) {
   const std::vector<std::string> screen = lines_from(result.trace, "open 1 719");
   ASSERT_GE(screen.size(), 8u);
   EXPECT_EQ(std::vector<std::string>(screen.begin(), screen.begin() + 6),
-            (std::vector<std::string>{"open 1 719", "clear", "pline 0,2850 32767,2850",
-                                      "pline 0,3900 32767,3900",
-                                      "pline 0,2850 0,32767 32767,32767 32767,2850",
-                                      message_call_wide(" ")}));
+            (std::vector<std::string>{
+                "open 1 719", "clear", "pline 0,2850 32767,2850", "pline 0,3900 32767,3900",
+                "pline 0,2850 0,32767 32767,32767 32767,2850", message_call_wide(" ")}));
   EXPECT_EQ(screen[6], "interior 0");
   EXPECT_EQ(screen[7], "fill 200,4000 200,32600 32600,32600 32600,4000");
   const std::vector<std::string> texts = only(screen, {"text 2350,"});
@@ -55,11 +54,11 @@ TEST(StartUp, The80ColumnClassLayout) {
   ASSERT_GE(screen.size(), 6u);
   std::string message(79, ' ');
   message.replace(72, 7, "VEXA1.5");
-  EXPECT_EQ(std::vector<std::string>(screen.begin(), screen.begin() + 6),
-            (std::vector<std::string>{"open 1 639", "clear", "pline 0,5400 32767,5400",
-                                      "pline 0,7300 32767,7300",
-                                      "pline 0,5400 0,32767 32767,32767 32767,5400",
-                                      "text 200,5600 \"" + message + "\""}));
+  EXPECT_EQ(
+      std::vector<std::string>(screen.begin(), screen.begin() + 6),
+      (std::vector<std::string>{
+          "open 1 639", "clear", "pline 0,5400 32767,5400", "pline 0,7300 32767,7300",
+          "pline 0,5400 0,32767 32767,32767 32767,5400", "text 200,5600 \"" + message + "\""}));
   EXPECT_EQ(only(screen, {"text 400,"}).size(), 12u);
   EXPECT_NE(std::find(screen.begin(), screen.end(),
                       "text 200,9000 \"For a short summary of command type HELP\""),
@@ -93,7 +92,7 @@ TEST(StartUp, EndOfInputAndCtrlC) {
   };
   const Case cases[] = {
       {kPastStartUp + "A=SIN", 0},  // a line being typed is dropped
-      {"", 0},                     // input ends at the first title page
+      {"", 0},                      // input ends at the first title page
       {kPastStartUp + "A\x03", 130},
       {"\x03", 130},
   };
@@ -131,8 +130,8 @@ TEST(StartUp, MissingOrReadOnlyAssignFileShowsTheThirdPage) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(only(result.trace, kStartUpMarks),
-              (std::vector<std::string>{"vclear 0,0 24,79", "key 13", "vclear 13,1 23,77",
-                                        "key 13", "vclear 13,1 23,77", "key 13"}));
+              (std::vector<std::string>{"vclear 0,0 24,79", "key 13", "vclear 13,1 23,77", "key 13",
+                                        "vclear 13,1 23,77", "key 13"}));
     EXPECT_EQ(only(result.trace, {"vtext 24,0 "}).size(), 3u);
   }
 }

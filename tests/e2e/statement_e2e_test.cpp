@@ -19,8 +19,8 @@ std::vector<std::pair<int, int>> curve_of_a(const std::vector<double>& values, d
                                             double max) {
   std::vector<std::pair<int, int>> points;
   for (int i = 0; i < 256; ++i) {
-    points.emplace_back(4000 + 100 * i,
-                        5000 + static_cast<int>(std::trunc((values[i] - min) * 8400 / (max - min))));
+    points.emplace_back(4000 + 100 * i, 5000 + static_cast<int>(std::trunc((values[i] - min) *
+                                                                           8400 / (max - min))));
   }
   return points;
 }
@@ -98,13 +98,15 @@ TEST(Statements, ModeCommandsShowTheirIndicators) {
 
 TEST(Statements, OperationsShowProgressAndLeaveABlankMessageLine) {
   VexaSession session;
-  const SessionResult result = session.run(
-      kPastStartUp + "A=SINX\nC=FT(A*SINX)\nCOMPLEX OFF\nB=A CONV GAUSS\nC=AMP(B)\nC=ABS C\nEXIT\n");
+  const SessionResult result =
+      session.run(kPastStartUp +
+                  "A=SINX\nC=FT(A*SINX)\nCOMPLEX OFF\nB=A CONV GAUSS\nC=AMP(B)\nC=ABS C\nEXIT\n");
   EXPECT_EQ(result.status, 0);
   const std::vector<std::string> messages = only(result.trace, {"text 100,3050 "});
   for (const std::string& expected :
        {message_call_wide("product"), message_call_wide("ft"), message_call_wide(" ", true),
-        message_call_wide("convolution integral"), message_call_wide("converting to amp/phase", true),
+        message_call_wide("convolution integral"),
+        message_call_wide("converting to amp/phase", true),
         message_call_wide("ABS NOT COMPLEX", true)}) {
     EXPECT_NE(std::find(messages.begin(), messages.end(), expected), messages.end()) << expected;
   }

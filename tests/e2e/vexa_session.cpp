@@ -44,9 +44,8 @@ SessionResult VexaSession::run_shell(const std::string& command, const std::stri
   RunOptions options;
   options.input = keys;
   options.directory = directory_;
-  options.env = {{"GSX_SCREEN", "headless"},
-                 {"GSX_TRACE", path("trace.txt")},
-                 {"VEXA", build_path("vexa")}};
+  options.env = {
+      {"GSX_SCREEN", "headless"}, {"GSX_TRACE", path("trace.txt")}, {"VEXA", build_path("vexa")}};
   options.args = {"-c", command};
   const ProgramResult result = run_program("/bin/sh", options);
   return {result.out, result.status, split_lines(read_file(path("trace.txt"))), directory_};

@@ -20,10 +20,10 @@ inline const std::string kPastStartUp = "\n\n\n";
 
 /// What one run left behind.
 struct SessionResult {
-  std::string out;                  ///< standard output (console text and bells)
-  int status = -1;                  ///< exit status
-  std::vector<std::string> trace;   ///< the GSX_TRACE lines
-  std::string directory;            ///< the working directory, kept for the files it holds
+  std::string out;                 ///< standard output (console text and bells)
+  int status = -1;                 ///< exit status
+  std::vector<std::string> trace;  ///< the GSX_TRACE lines
+  std::string directory;           ///< the working directory, kept for the files it holds
 };
 
 /// A working directory for vexa and the runs made in it.

@@ -14,8 +14,8 @@ TEST_F(CommandsTest, ModeCommandsSetTheirFlag) {
     std::int16_t value;
   };
   const Case cases[] = {
-      {"COMPLEX ON", &Workspace::complex_flag, 1},  {"COMPLEX OFF", &Workspace::complex_flag, 0},
-      {"FAST ON", &Workspace::fast_conv_flag, 1},   {"FAST OFF", &Workspace::fast_conv_flag, 0},
+      {"COMPLEX ON", &Workspace::complex_flag, 1},    {"COMPLEX OFF", &Workspace::complex_flag, 0},
+      {"FAST ON", &Workspace::fast_conv_flag, 1},     {"FAST OFF", &Workspace::fast_conv_flag, 0},
       {"SUPPRESS OFF", &Workspace::suppress_flag, 0}, {"SUPPRESS ON", &Workspace::suppress_flag, 1},
       {"COMPLEX ON A", &Workspace::complex_flag, 1},
   };

@@ -10,9 +10,15 @@ namespace {
 
 using EvaluatorTest = InterpTest;
 
-double ramp(int i) { return i - 100.0; }
-double wave(int i) { return std::sin(i * 0.1) + 2.0; }
-double zero(int) { return 0.0; }
+double ramp(int i) {
+  return i - 100.0;
+}
+double wave(int i) {
+  return std::sin(i * 0.1) + 2.0;
+}
+double zero(int) {
+  return 0.0;
+}
 
 TEST_F(EvaluatorTest, WorkedExampleRewritesTheListStepByStep) {
   std::snprintf(workspace.statement_buffer, 100, "C=A+B*SINX");
@@ -54,9 +60,9 @@ TEST_F(EvaluatorTest, LoneOperandsAndTargets) {
     const char* line;
     char target0, target1;
   };
-  const Case cases[] = {{"B", 'b', 0},     {"C", 'c', 0},       {"IA", 'i', 'a'},
-                        {"IB", 'i', 'b'},  {"IC", 'i', 'c'},    {"(A)", 'a', 0},
-                        {"((B))", 'b', 0}, {"IB=B", 'b', 0},    {"A+B", 'a', 0}};
+  const Case cases[] = {{"B", 'b', 0},     {"C", 'c', 0},    {"IA", 'i', 'a'},
+                        {"IB", 'i', 'b'},  {"IC", 'i', 'c'}, {"(A)", 'a', 0},
+                        {"((B))", 'b', 0}, {"IB=B", 'b', 0}, {"A+B", 'a', 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     workspace.plot_target[0] = workspace.plot_target[1] = 0;
@@ -104,18 +110,30 @@ TEST_F(EvaluatorTest, PrecedenceOfTheLanguage) {
 
 TEST_F(EvaluatorTest, ErrorsOfTheCheckerAndEvaluator) {
   const std::pair<const char*, const char*> cases[] = {
-      {"A)", "ILLEGAL SYNTAX"},        {"A=B)", "ILLEGAL SYNTAX"},
-      {"A=()", "ILLEGAL SYNTAX"},      {"A=(B", "ILLEGAL SYNTAX"},
-      {"A=FT(B+C", "ILLEGAL SYNTAX"},  {"A B", "ILLEGAL SYNTAX"},
-      {"2A", "ILLEGAL SYNTAX"},        {"A(B)", "ILLEGAL SYNTAX"},
-      {"(A)(B)", "ILLEGAL SYNTAX"},    {"A+B=C", "ILLEGAL SYNTAX"},
-      {"A=B=C", "ILLEGAL SYNTAX"},     {"FT A=B", "ILLEGAL SYNTAX"},
-      {"(A B)", "ILLEGAL SYNTAX"},     {"A**B", "NON-SCALAR POWER"},
-      {"A**(1+1)", "NON-SCALAR POWER"}, {"A**2**3", "NON-SCALAR POWER"},
-      {"SINX=A", "ASSIGNMENT NOT ALLOWED"}, {"3=A", "ASSIGNMENT NOT ALLOWED"},
-      {"A=IA+B", "FUNCTION NOT FOUND"}, {"A=-B", "FUNCTION NOT FOUND"},
-      {"-A", "FUNCTION NOT FOUND"},    {"A+", "FUNCTION NOT FOUND"},
-      {"A=", "FUNCTION NOT FOUND"},    {"FT", "FUNCTION NOT FOUND"},
+      {"A)", "ILLEGAL SYNTAX"},
+      {"A=B)", "ILLEGAL SYNTAX"},
+      {"A=()", "ILLEGAL SYNTAX"},
+      {"A=(B", "ILLEGAL SYNTAX"},
+      {"A=FT(B+C", "ILLEGAL SYNTAX"},
+      {"A B", "ILLEGAL SYNTAX"},
+      {"2A", "ILLEGAL SYNTAX"},
+      {"A(B)", "ILLEGAL SYNTAX"},
+      {"(A)(B)", "ILLEGAL SYNTAX"},
+      {"A+B=C", "ILLEGAL SYNTAX"},
+      {"A=B=C", "ILLEGAL SYNTAX"},
+      {"FT A=B", "ILLEGAL SYNTAX"},
+      {"(A B)", "ILLEGAL SYNTAX"},
+      {"A**B", "NON-SCALAR POWER"},
+      {"A**(1+1)", "NON-SCALAR POWER"},
+      {"A**2**3", "NON-SCALAR POWER"},
+      {"SINX=A", "ASSIGNMENT NOT ALLOWED"},
+      {"3=A", "ASSIGNMENT NOT ALLOWED"},
+      {"A=IA+B", "FUNCTION NOT FOUND"},
+      {"A=-B", "FUNCTION NOT FOUND"},
+      {"-A", "FUNCTION NOT FOUND"},
+      {"A+", "FUNCTION NOT FOUND"},
+      {"A=", "FUNCTION NOT FOUND"},
+      {"FT", "FUNCTION NOT FOUND"},
   };
   for (const auto& [line, message] : cases) {
     SCOPED_TRACE(line);

@@ -47,7 +47,12 @@ TEST_F(TokenizerTest, LinesBecomeTheirCodes) {
 
 TEST_F(TokenizerTest, NumbersTakeTheirLongestDecimalPrefix) {
   const std::pair<const char*, double> cases[] = {
-      {"1.2.3", 1.2}, {"007", 7.0}, {"5.", 5.0}, {".25", 0.25}, {".", 0.0}, {"A=.5", 0.5},
+      {"1.2.3", 1.2},
+      {"007", 7.0},
+      {"5.", 5.0},
+      {".25", 0.25},
+      {".", 0.0},
+      {"A=.5", 0.5},
       {"12345678901234567890", 12345678901234567890.0},
   };
   for (const auto& [line, value] : cases) {

@@ -1,0 +1,114 @@
+// A statement that succeeds allocates nothing between the line read and the plot: every array,
+// buffer and table is fixed storage. Counted with a replaced global operator new.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+
+#include "display/gsx_binding.h"
+#include "display/screen_layout.h"
+#include "interp/main_loop.h"
+#include "interp_fixture.h"
+#include "platform/gsx/gsx.h"
+#include "platform/pc/keyboard.h"
+#include "platform/screen_backend.h"
+#include "platform/trace.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t size) {
+  ++allocations;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace vexa::test {
+namespace {
+
+// A screen that draws nothing: what is counted is the statement path of the program and the
+// graphics layer, not what a back end keeps for its own drawing.
+class NullScreen final : public platform::ScreenBackend {
+ public:
+  void set_raster(platform::ScreenRaster) override {}
+  int read_key() override { return platform::kEndOfInput; }
+  void bell() override {}
+  void console_write(std::string_view) override {}
+  void text_clear(int, int, int, int) override {}
+  void text_write(int, int, std::string_view) override {}
+  void open() override {}
+  void close() override {}
+  void clear() override {}
+  void polyline(std::span<const platform::NormalisedPoint>) override {}
+  void text(platform::NormalisedPoint, std::string_view) override {}
+  void fill(std::span<const platform::NormalisedPoint>, int) override {}
+};
+
+class AllocationTest : public InterpTest {
+ protected:
+  void SetUp() override {
+    InterpTest::SetUp();
+    previous_ = std::filesystem::current_path();
+    directory_ = make_temp_dir("vexa-alloc");
+    write_file(directory_ + "/ASSIGN.SYS", "01 IBMHERP3.SYS\r\n:EOA");
+    std::filesystem::current_path(directory_);
+    unsetenv("GSX_TRACE");
+    platform::reset_trace();
+    platform::install_screen_backend(std::make_unique<NullScreen>());
+    start_graphics();
+  }
+  void TearDown() override {
+    close_workstation();
+    platform::gsx_unload();
+    platform::reset_screen_backend();
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(directory_);
+    InterpTest::TearDown();
+  }
+
+ private:
+  std::filesystem::path previous_;
+  std::string directory_;
+};
+
+TEST_F(AllocationTest, SucceedingStatementsAllocateNothing) {
+  const char* statements[] = {"A=SINX",      "C=FT(A*SINX)",         "IC",
+                              "COMPLEX OFF", "B=A CONV GAUSS",       "C=AMP(B)",
+                              "COMPLEX OFF", "B=SMOOTH DERIV A+2.5", "A=B**2-1/(C+3)",
+                              "IB=INTEG X"};
+  ASSERT_FALSE(platform::trace_enabled());
+  // The first pass lets the graphics layer's reused point buffer reach its size.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const char* line : statements) {
+      SCOPED_TRACE(line);
+      std::snprintf(workspace.statement_buffer, sizeof workspace.statement_buffer, "%s", line);
+      workspace.constant_table.in_use.fill(0);
+      workspace.array_stack.in_use.fill(0);
+      const long before = allocations.load();
+      try {
+        tokenize_line(workspace.statement_buffer, workspace.token_list);
+        run_statement(workspace.token_list);
+        plot_statement_result();
+      } catch (const StatementAbort& abort) {
+        // COMPLEX OFF is a command: it ends the statement; the others complete.
+        EXPECT_EQ(abort.message, nullptr) << abort.message;
+      }
+      if (pass == 1) EXPECT_EQ(allocations.load() - before, 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vexa::test
