@@ -105,7 +105,9 @@ TEST_F(AllocationTest, SucceedingStatementsAllocateNothing) {
         // COMPLEX OFF is a command: it ends the statement; the others complete.
         EXPECT_EQ(abort.message, nullptr) << abort.message;
       }
-      if (pass == 1) EXPECT_EQ(allocations.load() - before, 0);
+      if (pass == 1) {
+        EXPECT_EQ(allocations.load() - before, 0);
+      }
     }
   }
 }
