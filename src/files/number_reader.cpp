@@ -78,7 +78,7 @@ bool parse_number(std::string_view item, double& value) {
 }
 
 int NumberReader::next_byte() {
-  int byte = std::getc(file_);
+  int byte = getc_unlocked(file_);  // one thread: no locking per byte
   if (byte == kDosEndOfFile) {
     ended_ = true;
     return EOF;

@@ -1,0 +1,68 @@
+#pragma once
+// A fixture for the data-file commands: a fresh temporary working directory with an ASSIGN.SYS,
+// a started graphics screen with scripted keys, a GSX_TRACE capture, and a fresh Workspace.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "interp/errors.h"
+#include "interp/workspace.h"
+#include "platform/screen_backend.h"
+#include "support/recording_screen.h"
+#include "support/trace_capture.h"
+
+namespace vexa::test {
+
+/// What running a command came to: the message of the statement abort it threw, if any.
+struct CommandOutcome {
+  bool aborted = false;
+  std::string message;  ///< the abort's message ("" for none)
+};
+
+/// Runs a command as the main loop would, catching a statement abort.
+template <class F>
+CommandOutcome run_command(F command) {
+  try {
+    command();
+  } catch (const StatementAbort& abort) {
+    return {true, abort.message != nullptr ? abort.message : ""};
+  }
+  return {};
+}
+
+/// The fixture: each test runs in its own directory with the platform as at the start of a run.
+class FilesTest : public ::testing::Test {
+ protected:
+  FilesTest();
+  ~FilesTest() override;
+
+  /// Installs the recording back end with these keys, starts the trace and the graphics screen.
+  RecordingScreen& start_screen(std::string_view keys = "");
+  /// Starts the graphics screen on a back end of the test's, without a trace.
+  void start_screen_on(std::unique_ptr<platform::ScreenBackend> backend);
+  /// Closes the screen and puts the platform and the Workspace back as at the start of a run,
+  /// for the next case of a table.
+  void restart();
+
+  /// The texts of the message line shown since the screen started (the text part, trailing
+  /// blanks removed; a blank message line as "").
+  std::vector<std::string> messages() const;
+  /// A path inside the test's directory.
+  std::string path(const std::string& name) const { return directory_ + "/" + name; }
+  /// The names in the test's directory, sorted.
+  std::vector<std::string> directory_names() const;
+
+  std::string directory_;
+
+ private:
+  std::string old_directory_;
+  std::optional<TraceCapture> trace_;
+  std::size_t mark_ = 0;
+};
+
+}  // namespace vexa::test
