@@ -42,13 +42,18 @@ void erase_plot_area() {
   erase_rectangle(200, 4 * screen_layout.line_pitch + 1000, 32600, 32600);
 }
 
+/// The next text line of vexa.dat from where it stands; its length, or -1 at the end of the file.
+int read_help_line(char (&line)[kTextLineSize]) {
+  return read_text_line(workspace.program_data_file.get(), line);
+}
+
 /// Reads count lines of vexa.dat and draws them from the first line's y down; returns the y of
 /// the line after them.
 int draw_lines(int x, int count) {
   int y = kFirstLineY;
   for (int i = 0; i < count; ++i, y -= line_step()) {
     char line[kTextLineSize];
-    int length = read_text_line(workspace.program_data_file.get(), line);
+    int length = read_help_line(line);
     if (length >= 0) draw_text(line, x, y, length);
   }
   return y;
@@ -56,7 +61,7 @@ int draw_lines(int x, int count) {
 
 void skip_lines(int count) {
   char line[kTextLineSize];
-  for (int i = 0; i < count; ++i) read_text_line(workspace.program_data_file.get(), line);
+  for (int i = 0; i < count; ++i) read_help_line(line);
 }
 
 int wait_for_key() {

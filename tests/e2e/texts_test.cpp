@@ -1,0 +1,143 @@
+// The program's own texts: the help pages name every keyword in both screen classes, the
+// summary's framed lines fit the frame, and the manual pages render cleanly and name every
+// keyword, file and environment variable.
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <set>
+#include <sstream>
+
+#include "interp/keyword_table.h"
+#include "support/run_program.h"
+
+namespace vexa::test {
+namespace {
+
+const std::string kSource = VEXA_SOURCE_DIR;
+
+std::vector<std::string> data_lines(const std::string& name) {
+  std::istringstream in(read_file(kSource + "/data/" + name));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+/// The words of a text as a reader of the language sees them: runs of capitals and digits, and
+/// runs of one repeated punctuation character (so "A**2" holds A, ** and 2, "FT(A)" holds "(").
+std::set<std::string> words_of(const std::string& text) {
+  std::set<std::string> words;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    std::size_t end = i + 1;
+    if (std::isupper(c) || std::isdigit(c)) {
+      while (end < text.size() && (std::isupper(static_cast<unsigned char>(text[end])) ||
+                                   std::isdigit(static_cast<unsigned char>(text[end])))) {
+        ++end;
+      }
+    } else if (std::ispunct(c)) {
+      while (end < text.size() && text[end] == text[i]) ++end;
+    }
+    if (!std::isspace(c) && !std::islower(c)) words.insert(text.substr(i, end - i));
+    i = end;
+  }
+  return words;
+}
+
+/// The keywords of the table that the text does not name.
+std::vector<std::string> keywords_missing_from(const std::string& text) {
+  const std::set<std::string> words = words_of(text);
+  std::vector<std::string> missing;
+  for (const Keyword& row : kKeywordTable) {
+    if (!words.contains(std::string(row.text))) missing.emplace_back(row.text);
+  }
+  return missing;
+}
+
+/// Lines first..last (numbered from 1) of a text, joined.
+std::string lines(const std::vector<std::string>& text, int first, int last) {
+  std::string joined;
+  for (int n = first; n <= last; ++n) joined += text.at(static_cast<std::size_t>(n - 1)) + "\n";
+  return joined;
+}
+
+TEST(HelpText, TheWordSplitterSeesOperatorsInsideExpressions) {
+  EXPECT_EQ(words_of("C=FT(A**2) ii III"),
+            (std::set<std::string>{"C", "=", "FT", "(", "A", "**", "2", ")", "III"}));
+}
+
+TEST(HelpText, EachScreenClassShowsEveryKeyword) {
+  const std::vector<std::string> help = data_lines("help.txt");
+  // The 90-column class shows lines 1 to 43; the 80-column class 1 to 26 and 30 to 42.
+  EXPECT_EQ(keywords_missing_from(lines(help, 1, 43)), std::vector<std::string>{});
+  EXPECT_EQ(keywords_missing_from(lines(help, 1, 26) + lines(help, 30, 42)),
+            std::vector<std::string>{});
+}
+
+TEST(SummaryText, TheFramedLinesFitInsideTheFrameInBothClasses) {
+  const std::vector<std::string> summary = data_lines("summary.txt");
+  struct Class {
+    const char* name;
+    int x, w, frame_left, frame_right;
+  };
+  const Class classes[] = {{"90-column", 2350, 370, 8210, 24380},
+                           {"80-column", 400, 410, 7060, 25387}};
+  for (const Class& c : classes) {
+    for (int n = 0; n < 3; ++n) {
+      SCOPED_TRACE(std::string(c.name) + ", line " + std::to_string(n + 1));
+      const std::string& line = summary.at(static_cast<std::size_t>(n));
+      const std::size_t first = line.find_first_not_of(' ');
+      ASSERT_NE(first, std::string::npos);
+      const std::size_t end = line.find_last_not_of(' ') + 1;
+      EXPECT_GT(c.x + static_cast<int>(first) * c.w, c.frame_left);
+      EXPECT_LT(c.x + static_cast<int>(end) * c.w, c.frame_right);
+    }
+  }
+  // The frame's lower edge (y = 27500) runs through the fourth line (y = 27300) of the
+  // 90-column class, so that line stays empty.
+  EXPECT_EQ(summary.at(3), "");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Manual pages.
+
+/// Runs a shell command line; its standard output, error and status.
+ProgramResult shell(const std::string& command) {
+  RunOptions options;
+  options.args = {"-c", command};
+  options.env = {{"LC_ALL", "C.UTF-8"}};
+  return run_program("/bin/sh", options);
+}
+
+std::string page_path(const std::string& page) {
+  return kSource + "/man/" + page;
+}
+
+TEST(ManualPages, RenderWithoutWarnings) {
+  for (const char* page : {"vexa.1", "config.1"}) {
+    SCOPED_TRACE(page);
+    const ProgramResult man = shell("MANWIDTH=80 man --warnings -l '" + page_path(page) + "'");
+    EXPECT_EQ(man.status, 0);
+    EXPECT_EQ(man.err, "");
+    EXPECT_NE(man.out.find("EXIT STATUS"), std::string::npos);
+    const ProgramResult groff = shell("groff -man -ww -z '" + page_path(page) + "'");
+    EXPECT_EQ(groff.status, 0);
+    EXPECT_EQ(groff.err, "");
+  }
+}
+
+TEST(ManualPages, VexaNamesEveryKeywordFileAndVariable) {
+  const ProgramResult man = shell("MANWIDTH=80 man -l '" + page_path("vexa.1") + "'");
+  ASSERT_EQ(man.status, 0);
+  EXPECT_EQ(keywords_missing_from(man.out), std::vector<std::string>{});
+  for (const char* name :
+       {"vexa.dat", "ASSIGN.SYS", "assign.sys", "a.dat", "ic.dat", "vexa-print-NNN.pdf",
+        "vexa-plot-NNN.hpgl", "vexa-plot-NNN.svg", "GSX_SCREEN", "GSX_TRACE", "GSX_SNAPSHOT",
+        "VEXA_HOME", "runvexa", "130"}) {
+    EXPECT_NE(man.out.find(name), std::string::npos) << name;
+  }
+}
+
+}  // namespace
+}  // namespace vexa::test
