@@ -29,9 +29,6 @@ struct Range {
   bool all_finite = true;
 };
 
-// The curve is built here and handed to the polyline whole.
-GsxPoint curve[kPoints];
-
 Range finite_range(std::span<const double, kPoints> values) {
   Range range;
   bool seen = false;
@@ -108,7 +105,7 @@ void draw_value_labels(double min, double max, int base) {
 }
 
 /// Scales the values into the curve's points, first flattening them under SUPPRESS.
-void plot_curve(int base, std::span<double, kPoints> values) {
+void plot_curve(int base, std::span<double, kPoints> values, GsxPoint (&curve)[kPoints]) {
   Range range = finite_range(values);
   if (workspace.suppress_flag == 1) suppress_small_range(values, range);
   draw_value_labels(range.min, range.max, base);
@@ -161,7 +158,8 @@ void plot_panel(Panel panel, ArrayPart part, std::span<double, kPoints> values) 
   const GsxPoint tick[] = {gsx_point(layout.centre_x, base),
                            gsx_point(layout.centre_x, base + kCentreTick)};
   draw_polyline(2, tick);
-  plot_curve(base, values);
+  GsxPoint curve[kPoints];
+  plot_curve(base, values, curve);
   draw_polyline(kPoints, curve);
 }
 
