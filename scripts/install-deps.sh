@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libncurses-dev libcairo2-dev libsdl2-dev fonts-dejavu-core
+  libncurses-dev libcairo2-dev libfreetype-dev libsdl2-dev fonts-dejavu-core
   tmux man-db groff-base
 )
 if [ "${1:-}" = "--test" ]; then

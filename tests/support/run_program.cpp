@@ -37,6 +37,11 @@ std::vector<std::string> merged_environment(const RunOptions& options) {
   dup2(in_fd, 0);
   dup2(out_fd, 1);
   dup2(err_fd, 2);
+  // Only 0, 1 and 2 stay: a program that leaves a process behind (a server) must not keep the
+  // pipes open, or the run would wait for that process to end.
+  for (int fd : {in_fd, out_fd, err_fd}) {
+    if (fd > 2) close(fd);
+  }
   if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) _exit(126);
   std::vector<std::string> env = merged_environment(options);
   std::vector<char*> envp;
@@ -118,7 +123,9 @@ ProgramResult run_program(const std::string& program, const RunOptions& options)
   return result;
 }
 
-std::string build_path(const std::string& name) { return std::string(VEXA_BUILD_DIR) + "/" + name; }
+std::string build_path(const std::string& name) {
+  return std::string(VEXA_BUILD_DIR) + "/" + name;
+}
 
 std::string make_temp_dir(const std::string& prefix) {
   const char* base = std::getenv("TMPDIR");

@@ -43,6 +43,7 @@ class Picture {
 
  private:
   std::vector<PictureItem> items_;
+  TextMetrics metrics_{370, 750};  ///< of the last text added: fills measure text with it
 };
 
 }  // namespace platform

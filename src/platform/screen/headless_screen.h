@@ -2,8 +2,9 @@
 // The headless back end: no screen at all, for scripts and tests. Keys are the bytes of an input
 // file descriptor, one key a byte, read one at a time so that nothing past the delivered key is
 // taken from the input; console text and the bell go to an output descriptor at once. Drawing
-// does nothing (the trace records it).
+// only keeps the picture, for the snapshot (the trace records the calls).
 
+#include "platform/screen/screen_picture.h"
 #include "platform/screen_backend.h"
 
 namespace platform {
@@ -28,24 +29,32 @@ class HeadlessScreen final : public ScreenBackend {
   /// A back end on the given descriptors (not closed by it).
   HeadlessScreen(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {}
 
-  void set_raster(ScreenRaster) override {}
+  void set_raster(ScreenRaster raster) override { picture_.set_raster(raster); }
   int read_key() override;
   void bell() override { console_write("\a"); }
   void console_write(std::string_view text) override;
   void text_clear(int, int, int, int) override {}
   void text_write(int, int, std::string_view) override {}
 
-  void open() override {}
-  void close() override {}
-  void clear() override {}
-  void polyline(std::span<const NormalisedPoint>) override {}
-  void text(NormalisedPoint, std::string_view) override {}
-  void fill(std::span<const NormalisedPoint>, int) override {}
+  void open() override { picture_.open(); }
+  void close() override { picture_.close(); }
+  void clear() override { picture_.clear(); }
+  void polyline(std::span<const NormalisedPoint> points) override { picture_.polyline(points); }
+  void text(NormalisedPoint at, std::string_view characters) override {
+    picture_.text(at, characters);
+  }
+  void fill(std::span<const NormalisedPoint> corners, int interior) override {
+    picture_.fill(corners, interior);
+  }
+
+  /// What the screen shows.
+  const ScreenPicture& picture() const { return picture_; }
 
  private:
   int in_fd_;
   int out_fd_;
   KeyDecoder decoder_;
+  ScreenPicture picture_;
 };
 
 }  // namespace platform

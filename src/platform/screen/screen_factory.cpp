@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "platform/screen/headless_screen.h"
+#include "platform/screen/terminal_screen.h"
+#include "platform/screen/window_screen.h"
 #include "platform/screen_backend.h"
 
 namespace platform {
@@ -17,17 +19,24 @@ std::unique_ptr<ScreenBackend> make_headless() {
   return std::make_unique<HeadlessScreen>();
 }
 
+std::unique_ptr<ScreenBackend> make_terminal() {
+  return TerminalScreen::start(stdin, stdout);
+}
+
+std::unique_ptr<ScreenBackend> make_window() {
+  return WindowScreen::start();
+}
+
 // One row a back end. A maker returns nullptr when its back end cannot start here (no terminal,
-// no display); the headless back end then stands in. The terminal and window back ends are not
-// built yet: headless stands in for them.
+// no display); the headless back end then stands in.
 struct BackendChoice {
   std::string_view name;
   std::unique_ptr<ScreenBackend> (*make)();
 };
 constexpr std::array<BackendChoice, 3> kBackends{{
     {"headless", make_headless},
-    {"terminal", make_headless},
-    {"window", make_headless},
+    {"terminal", make_terminal},
+    {"window", make_window},
 }};
 
 std::string_view default_backend() {

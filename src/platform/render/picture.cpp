@@ -1,0 +1,93 @@
+#include "platform/render/picture.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+// A closed axis-aligned box in normalised coordinates.
+struct Box {
+  int left;
+  int bottom;
+  int right;
+  int top;
+
+  bool holds(NormalisedPoint p) const {
+    return p.x >= left && p.x <= right && p.y >= bottom && p.y <= top;
+  }
+  bool holds(const Box& inner) const {
+    return inner.left >= left && inner.right <= right && inner.bottom >= bottom && inner.top <= top;
+  }
+};
+
+Box bounds_of(std::span<const NormalisedPoint> points) {
+  Box box{points[0].x, points[0].y, points[0].x, points[0].y};
+  for (NormalisedPoint p : points) {
+    box.left = std::min(box.left, p.x);
+    box.right = std::max(box.right, p.x);
+    box.bottom = std::min(box.bottom, p.y);
+    box.top = std::max(box.top, p.y);
+  }
+  return box;
+}
+
+// Whether the corners are the four corners of their bounding box, in any order: then the polygon
+// is that box. Any other polygon prunes nothing.
+bool is_rectangle(std::span<const NormalisedPoint> corners, const Box& box) {
+  if (corners.size() != 4) return false;
+  const NormalisedPoint wanted[4] = {
+      {box.left, box.bottom}, {box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}};
+  return std::all_of(std::begin(wanted), std::end(wanted), [&](NormalisedPoint w) {
+    return std::find(corners.begin(), corners.end(), w) != corners.end();
+  });
+}
+
+// The box a text item paints: its cells from the lower left of the first character.
+Box text_box(const PictureItem& item, const TextMetrics& metrics) {
+  NormalisedPoint at = item.points[0];
+  int width = static_cast<int>(item.characters.size()) * metrics.char_width;
+  return {at.x, at.y, at.x + width, at.y + metrics.line_height};
+}
+
+bool inside(const PictureItem& item, const Box& box, const TextMetrics& metrics) {
+  switch (item.kind) {
+    case PictureItem::Kind::polyline:
+      return std::all_of(item.points.begin(), item.points.end(),
+                         [&](NormalisedPoint p) { return box.holds(p); });
+    case PictureItem::Kind::text:
+      return box.holds(text_box(item, metrics));
+    case PictureItem::Kind::fill:
+      return box.holds(bounds_of(item.points));
+  }
+  return false;
+}
+
+}  // namespace
+
+void Picture::polyline(std::span<const NormalisedPoint> points) {
+  if (points.empty()) return;
+  items_.push_back({PictureItem::Kind::polyline, {points.begin(), points.end()}, {}});
+}
+
+void Picture::text(NormalisedPoint at, std::string_view characters, const TextMetrics& metrics) {
+  if (characters.empty()) return;
+  PictureItem item{PictureItem::Kind::text, {at}, std::string(characters)};
+  Box box = text_box(item, metrics);
+  std::erase_if(items_, [&](const PictureItem& earlier) {
+    return earlier.kind == PictureItem::Kind::text && box.holds(text_box(earlier, metrics));
+  });
+  items_.push_back(std::move(item));
+  metrics_ = metrics;
+}
+
+void Picture::fill(std::span<const NormalisedPoint> corners) {
+  if (corners.empty()) return;
+  Box box = bounds_of(corners);
+  if (is_rectangle(corners, box)) {
+    std::erase_if(items_,
+                  [&](const PictureItem& earlier) { return inside(earlier, box, metrics_); });
+  }
+  items_.push_back({PictureItem::Kind::fill, {corners.begin(), corners.end()}, {}});
+}
+
+}  // namespace platform

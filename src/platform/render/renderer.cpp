@@ -1,0 +1,132 @@
+#include "platform/render/renderer.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+// The surface, the cell size of its text and the font size that fits a glyph in a cell.
+struct Frame {
+  cairo_t* cr;
+  int width;
+  int height;
+  TextMetrics metrics;
+  RenderStyle style;
+  double glyph_advance = 0;  // of one glyph at the chosen size, in surface units
+  double descent = 0;
+};
+
+void set_colour(cairo_t* cr, Rgb colour) {
+  cairo_set_source_rgb(cr, colour.red, colour.green, colour.blue);
+}
+
+// The centre of the pixel a point falls in.
+void path_point(const Frame& f, NormalisedPoint p, bool first) {
+  double x = pixel_x(p.x, f.width) + 0.5;
+  double y = pixel_y(p.y, f.height) + 0.5;
+  if (first) {
+    cairo_move_to(f.cr, x, y);
+  } else {
+    cairo_line_to(f.cr, x, y);
+  }
+}
+
+void path_through(const Frame& f, const std::vector<NormalisedPoint>& points) {
+  cairo_new_path(f.cr);
+  for (std::size_t i = 0; i < points.size(); ++i) path_point(f, points[i], i == 0);
+}
+
+void draw_polyline(const Frame& f, const PictureItem& item) {
+  path_through(f, item.points);
+  set_colour(f.cr, f.style.ink);
+  cairo_stroke(f.cr);
+}
+
+void draw_fill(const Frame& f, const PictureItem& item) {
+  path_through(f, item.points);
+  cairo_close_path(f.cr);
+  set_colour(f.cr, f.style.background);
+  cairo_fill_preserve(f.cr);
+  cairo_stroke(f.cr);
+}
+
+// A glyph as cairo takes it: printable ASCII as itself, anything else as "?" (cairo wants UTF-8
+// and the device knows no other characters).
+char glyph_of(char ch) {
+  return ch >= 32 && ch <= 126 ? ch : '?';
+}
+
+void draw_text(const Frame& f, const PictureItem& item) {
+  NormalisedPoint at = item.points[0];
+  int n = static_cast<int>(item.characters.size());
+  int left = pixel_x(at.x, f.width);
+  int right = pixel_x(at.x + n * f.metrics.char_width, f.width);
+  int top = pixel_y(at.y + f.metrics.line_height, f.height) + 1;
+  int bottom = pixel_y(at.y, f.height) + 1;
+  set_colour(f.cr, f.style.background);
+  cairo_rectangle(f.cr, left, top, right - left, bottom - top);
+  cairo_fill(f.cr);
+
+  set_colour(f.cr, f.style.ink);
+  for (int k = 0; k < n; ++k) {
+    const char glyph[2] = {glyph_of(item.characters[static_cast<std::size_t>(k)]), '\0'};
+    if (glyph[0] == ' ') continue;
+    double cell_left = pixel_x(at.x + k * f.metrics.char_width, f.width);
+    double cell_right = pixel_x(at.x + (k + 1) * f.metrics.char_width, f.width);
+    cairo_move_to(f.cr, (cell_left + cell_right - f.glyph_advance) / 2, bottom - f.descent);
+    cairo_show_text(f.cr, glyph);
+  }
+}
+
+// The largest font size at which a glyph is no wider than a cell and a line no higher than it.
+// Measured at a large size: at size 1 hinted metrics round to whole units.
+void choose_font_size(Frame& f) {
+  constexpr double kMeasureSize = 100.0;
+  cairo_set_font_face(f.cr, monospace_font_face());
+  cairo_set_font_size(f.cr, kMeasureSize);
+  cairo_font_extents_t font{};
+  cairo_font_extents(f.cr, &font);
+  cairo_text_extents_t glyph{};
+  cairo_text_extents(f.cr, "M", &glyph);
+  double advance = glyph.x_advance / kMeasureSize;
+  double line = (font.ascent + font.descent) / kMeasureSize;
+  double cell_width = static_cast<double>(f.metrics.char_width) * f.width / kNormalisedExtent;
+  double cell_height = static_cast<double>(f.metrics.line_height) * f.height / kNormalisedExtent;
+  double size = std::min(advance > 0 ? cell_width / advance : cell_height,
+                         line > 0 ? cell_height / line : cell_height);
+  cairo_set_font_size(f.cr, size);
+  f.glyph_advance = advance * size;
+  f.descent = font.descent / kMeasureSize * size;
+}
+
+}  // namespace
+
+void render_picture(cairo_t* cr, const Picture& picture, int width_px, int height_px,
+                    const TextMetrics& metrics, const RenderStyle& style) {
+  cairo_save(cr);
+  Frame f{cr, width_px, height_px, metrics, style};
+  cairo_rectangle(cr, 0, 0, width_px, height_px);
+  cairo_clip(cr);
+  set_colour(cr, style.background);
+  cairo_paint(cr);
+  cairo_set_line_width(cr, style.line_width_px);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+  choose_font_size(f);
+  for (const PictureItem& item : picture.items()) {
+    switch (item.kind) {
+      case PictureItem::Kind::polyline:
+        draw_polyline(f, item);
+        break;
+      case PictureItem::Kind::fill:
+        draw_fill(f, item);
+        break;
+      case PictureItem::Kind::text:
+        draw_text(f, item);
+        break;
+    }
+  }
+  cairo_restore(cr);
+}
+
+}  // namespace platform

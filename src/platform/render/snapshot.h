@@ -1,0 +1,25 @@
+#pragma once
+// A picture of the screen written as a PNG file, drawn by the renderer as the screen looks.
+
+#include <string>
+
+#include "platform/render/picture.h"
+
+namespace platform {
+
+/// The pixel size of a snapshot.
+struct SnapshotSize {
+  int width;
+  int height;
+  bool operator==(const SnapshotSize&) const = default;
+};
+
+/// The snapshot of a screen raster raster_width wide: that width, at 4:3 (720 x 540, 640 x 480).
+SnapshotSize snapshot_size(int raster_width);
+
+/// Draws the picture at the size and writes it to path as a PNG; false when the file could not
+/// be written.
+bool write_snapshot(const Picture& picture, const std::string& path, SnapshotSize size,
+                    const TextMetrics& metrics);
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+#include "platform/screen/screen_picture.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/render/snapshot.h"
+
+namespace platform {
+namespace {
+
+constexpr int kWideRasterWidth = 720;
+constexpr TextMetrics kWideMetrics{370, 750};
+constexpr TextMetrics kNarrowMetrics{410, 1600};
+constexpr int kBackgroundInterior = 0;
+
+}  // namespace
+
+TextMetrics screen_text_metrics(ScreenRaster raster) {
+  return raster.width == kWideRasterWidth ? kWideMetrics : kNarrowMetrics;
+}
+
+bool ScreenPicture::fill(std::span<const NormalisedPoint> corners, int interior) {
+  if (interior != kBackgroundInterior || corners.empty()) return false;
+  picture_.fill(corners);
+  return true;
+}
+
+void ScreenPicture::close() const {
+  const char* path = std::getenv("GSX_SNAPSHOT");
+  if (path == nullptr || *path == '\0') return;
+  if (!write_snapshot(picture_, path, snapshot_size(raster_.width), metrics())) {
+    // The program goes on: a snapshot is a by-product, not its output.
+    std::fprintf(stderr, "GSX_SNAPSHOT: cannot write %s\n", path);
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+#pragma once
+// What the screen workstation shows, kept by every screen back end: the picture of the drawing
+// calls since the last clear, the character cell of the screen's class, and the snapshot that
+// GSX_SNAPSHOT=FILE.png asks for each time the workstation closes.
+
+#include <span>
+#include <string_view>
+
+#include "platform/render/picture.h"
+#include "platform/screen_backend.h"
+
+namespace platform {
+
+/// The character cell of a screen raster's class: 370 x 750 for 720 wide (90 columns), else
+/// 410 x 1600 (80 columns).
+TextMetrics screen_text_metrics(ScreenRaster raster);
+
+/// The picture of the screen workstation, fed with the calls the back end receives.
+class ScreenPicture {
+ public:
+  /// Sets the raster of the screen driver (its class and snapshot size).
+  void set_raster(ScreenRaster raster) { raster_ = raster; }
+  /// The raster last set.
+  ScreenRaster raster() const { return raster_; }
+  /// The character cell of the raster's class.
+  TextMetrics metrics() const { return screen_text_metrics(raster_); }
+
+  /// Opening and clearing start an empty picture.
+  void open() { picture_.clear(); }
+  void clear() { picture_.clear(); }
+  /// Closing writes the snapshot when GSX_SNAPSHOT names a file; the picture stays.
+  void close() const;
+  /// Adds a polyline.
+  void polyline(std::span<const NormalisedPoint> points) { picture_.polyline(points); }
+  /// Adds opaque text.
+  void text(NormalisedPoint at, std::string_view characters) {
+    picture_.text(at, characters, metrics());
+  }
+  /// Adds a fill of interior style 0 (the background); others, and no corners, are ignored.
+  /// Whether it was added.
+  bool fill(std::span<const NormalisedPoint> corners, int interior);
+
+  /// The calls since the last clear.
+  const Picture& picture() const { return picture_; }
+
+ private:
+  Picture picture_;
+  ScreenRaster raster_{720, 348};
+};
+
+}  // namespace platform

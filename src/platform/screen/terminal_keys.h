@@ -1,0 +1,19 @@
+#pragma once
+// Keys of the terminal as the PC keyboard gave them: bytes as DOS codes (DEL 127 is backspace
+// 8, line feed is Enter 13), the cursor and function keys curses decodes as 0 and their scan
+// code (F1 to F10 are 59 to 68, Home 71, Up 72, PgUp 73, Left 75, Right 77, End 79, Down 80,
+// PgDn 81, Ins 82, Del 83).
+
+namespace platform {
+
+/// A key for the keyboard: code alone, or 0 followed by second for an extended key.
+struct DosKey {
+  int code;    ///< the DOS code, or -1 for a key that is not delivered
+  int second;  ///< the scan code of an extended key, else -1
+  bool operator==(const DosKey&) const = default;
+};
+
+/// The DOS key for what curses' getch returned (a byte, or a KEY_ code).
+DosKey dos_key(int curses_key);
+
+}  // namespace platform

@@ -1,0 +1,234 @@
+#include "platform/screen/terminal_screen.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string_view>
+
+#include "platform/pc/keyboard.h"
+#include "platform/screen/terminal_keys.h"
+
+namespace platform {
+namespace {
+
+// Esc alone is delivered after this long without the rest of an escape sequence.
+constexpr int kEscapeDelayMs = 25;
+constexpr char32_t kBrailleBlank = 0x2800;
+
+// The terminal's own sequences that leave the full-screen mode, without their padding ("$<5>").
+std::string reset_sequences() {
+  std::string bytes;
+  for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
+    const char* cap = tigetstr(name);
+    if (cap == nullptr || cap == reinterpret_cast<const char*>(-1)) continue;
+    for (std::string_view s(cap); !s.empty();) {
+      if (s.starts_with("$<") && s.find('>') != std::string_view::npos) {
+        s.remove_prefix(s.find('>') + 1);
+        continue;
+      }
+      bytes += s.front();
+      s.remove_prefix(1);
+    }
+  }
+  return bytes;
+}
+
+bool locale_is_utf8() {
+  return std::string_view(nl_langinfo(CODESET)) == "UTF-8";
+}
+
+void put_cell(int row, int column, const CanvasCell& cell, bool utf8) {
+  if (cell.character == 0 && cell.dots != 0 && utf8) {
+    const wchar_t braille[2] = {static_cast<wchar_t>(kBrailleBlank + cell.dots), L'\0'};
+    cchar_t shown;
+    setcchar(&shown, braille, A_NORMAL, 0, nullptr);
+    mvadd_wch(row, column, &shown);
+    return;
+  }
+  mvaddch(row, column, static_cast<unsigned char>(cell_text(cell, false)[0]));
+}
+
+}  // namespace
+
+struct TerminalScreen::Curses {
+  explicit Curses(SCREEN* s) : screen(s) {}
+  ~Curses() {
+    set_term(screen);
+    endwin();
+    delscreen(screen);
+  }
+  Curses(const Curses&) = delete;
+  Curses& operator=(const Curses&) = delete;
+  SCREEN* screen;
+};
+
+std::unique_ptr<TerminalScreen> TerminalScreen::start(std::FILE* in, std::FILE* out,
+                                                      const char* term_type) {
+  if (!isatty(fileno(in)) || !isatty(fileno(out))) return nullptr;
+  // The handlers go in first: curses then leaves SIGINT and SIGTERM to them.
+  auto restore = std::make_unique<TerminalRestore>(fileno(out));
+  SCREEN* screen = newterm(term_type, out, in);
+  if (screen == nullptr) return nullptr;
+  auto curses = std::make_unique<Curses>(screen);
+  restore->set_reset_sequences(reset_sequences());
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  leaveok(stdscr, TRUE);
+  set_escdelay(kEscapeDelayMs);
+  curs_set(0);
+  return std::unique_ptr<TerminalScreen>(
+      new TerminalScreen(std::move(restore), std::move(curses), fileno(out)));
+}
+
+TerminalScreen::TerminalScreen(std::unique_ptr<TerminalRestore> restore,
+                               std::unique_ptr<Curses> curses, int out_fd)
+    : restore_(std::move(restore)),
+      curses_(std::move(curses)),
+      out_fd_(out_fd),
+      utf8_(locale_is_utf8()),
+      canvas_(COLS, LINES) {}
+
+TerminalScreen::~TerminalScreen() {
+  curses_.reset();
+  restore_.reset();
+  std::string_view text = console_;
+  while (!text.empty()) {
+    ssize_t n = ::write(out_fd_, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+int TerminalScreen::read_key() {
+  if (pending_scan_code_ >= 0) {
+    int code = pending_scan_code_;
+    pending_scan_code_ = -1;
+    return code;
+  }
+  for (;;) {
+    show();
+    errno = 0;
+    int key = getch();
+    if (key == ERR) {
+      if (errno == EINTR) continue;
+      return kEndOfInput;  // end of input, or the terminal has hung up
+    }
+    if (key == KEY_RESIZE) {
+      resized();
+      continue;
+    }
+    DosKey dos = dos_key(key);
+    if (dos.code < 0) continue;
+    pending_scan_code_ = dos.second;
+    return dos.code;
+  }
+}
+
+void TerminalScreen::bell() {
+  beep();
+}
+
+void TerminalScreen::text_clear(int top, int left, int bottom, int right) {
+  graphics_ = false;
+  text_changed_ = true;
+  text_page_.clear(top, left, bottom, right);
+}
+
+void TerminalScreen::text_write(int row, int col, std::string_view characters) {
+  graphics_ = false;
+  text_changed_ = true;
+  text_page_.write(row, col, characters);
+}
+
+void TerminalScreen::open() {
+  picture_.open();
+  graphics_ = true;
+  erase();
+  canvas_.resize(COLS, LINES);
+}
+
+void TerminalScreen::close() {
+  show();
+  picture_.close();
+}
+
+void TerminalScreen::clear() {
+  picture_.clear();
+  canvas_.clear();
+}
+
+void TerminalScreen::polyline(std::span<const NormalisedPoint> points) {
+  if (points.empty()) return;
+  picture_.polyline(points);
+  draw_last_item();
+}
+
+void TerminalScreen::text(NormalisedPoint at, std::string_view characters) {
+  if (characters.empty()) return;
+  picture_.text(at, characters);
+  draw_last_item();
+}
+
+void TerminalScreen::fill(std::span<const NormalisedPoint> corners, int interior) {
+  if (picture_.fill(corners, interior)) draw_last_item();
+}
+
+// The call just added is the picture's last item: pruning only drops items before it.
+void TerminalScreen::draw_last_item() {
+  canvas_.draw(picture_.picture().items().back(), picture_.metrics());
+}
+
+void TerminalScreen::resized() {
+  erase();
+  canvas_.resize(COLS, LINES);
+  canvas_.draw_picture(picture_.picture(), picture_.metrics());
+  text_changed_ = true;
+}
+
+void TerminalScreen::show() {
+  if (graphics_) {
+    show_canvas();
+  } else {
+    show_text_page();
+  }
+  refresh();
+}
+
+void TerminalScreen::show_canvas() {
+  // Cells outside the window (it shrank since the canvas was sized) are not written.
+  int rows = std::min(canvas_.rows(), LINES);
+  int columns = std::min(canvas_.columns(), COLS);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      const CanvasCell& cell = canvas_.cell(c, r);
+      if (!cell.changed) continue;
+      put_cell(r, c, cell, utf8_);
+      canvas_.mark_shown(c, r);
+    }
+  }
+}
+
+void TerminalScreen::show_text_page() {
+  if (!text_changed_) return;
+  text_changed_ = false;
+  erase();
+  int rows = std::min(TextPage::kRows, LINES);
+  int columns = std::min(TextPage::kColumns, COLS);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      char ch = text_page_.row(r)[static_cast<std::size_t>(c)];
+      mvaddch(r, c, static_cast<unsigned char>(ch >= 32 && ch <= 126 ? ch : '?'));
+    }
+  }
+}
+
+}  // namespace platform

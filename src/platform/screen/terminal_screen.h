@@ -1,0 +1,74 @@
+#pragma once
+// The terminal back end: the whole terminal through curses. Before the graphics screen opens it
+// shows the 80 x 25 text screen of the title pages at its top left; from then on the graphics
+// screen, scaled to the terminal's size, drawn on a TerminalCanvas (braille dots, or ASCII marks
+// where the locale is not UTF-8). A resize draws everything again from the picture the back end
+// keeps. Keys come raw (Ctrl-C is the key 3, not a signal). Console text is held while curses
+// owns the terminal and written out once the terminal is back in its normal mode.
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/screen/screen_picture.h"
+#include "platform/screen/terminal_canvas.h"
+#include "platform/screen/terminal_restore.h"
+#include "platform/screen/text_page.h"
+#include "platform/screen_backend.h"
+
+namespace platform {
+
+/// The terminal back end.
+class TerminalScreen final : public ScreenBackend {
+ public:
+  /// Starts curses on the terminal with keys from in and drawing to out, as terminal type
+  /// term_type (nullptr: $TERM). nullptr when in or out is not a terminal or curses cannot start.
+  static std::unique_ptr<TerminalScreen> start(std::FILE* in, std::FILE* out,
+                                               const char* term_type = nullptr);
+  /// Ends curses, restoring the terminal, then writes the console text held.
+  ~TerminalScreen() override;
+  TerminalScreen(const TerminalScreen&) = delete;
+  TerminalScreen& operator=(const TerminalScreen&) = delete;
+
+  void set_raster(ScreenRaster raster) override { picture_.set_raster(raster); }
+  int read_key() override;
+  void bell() override;
+  void console_write(std::string_view text) override { console_ += text; }
+  void text_clear(int top, int left, int bottom, int right) override;
+  void text_write(int row, int col, std::string_view characters) override;
+
+  void open() override;
+  void close() override;
+  void clear() override;
+  void polyline(std::span<const NormalisedPoint> points) override;
+  void text(NormalisedPoint at, std::string_view characters) override;
+  void fill(std::span<const NormalisedPoint> corners, int interior) override;
+
+  /// Puts what changed on the terminal (read_key does this before it waits).
+  void show();
+  /// The cells of the graphics screen.
+  const TerminalCanvas& canvas() const { return canvas_; }
+
+ private:
+  struct Curses;  // the curses screen, ended by its destructor
+  TerminalScreen(std::unique_ptr<TerminalRestore> restore, std::unique_ptr<Curses> curses,
+                 int out_fd);
+  void draw_last_item();
+  void resized();
+  void show_canvas();
+  void show_text_page();
+
+  std::unique_ptr<TerminalRestore> restore_;
+  std::unique_ptr<Curses> curses_;
+  int out_fd_;
+  bool utf8_;
+  bool graphics_ = false;  // showing the graphics screen, not the text screen
+  bool text_changed_ = true;
+  int pending_scan_code_ = -1;  // the second code of an extended key
+  TextPage text_page_;
+  ScreenPicture picture_;
+  TerminalCanvas canvas_;
+  std::string console_;
+};
+
+}  // namespace platform

@@ -1,0 +1,212 @@
+#include "platform/screen/window_screen.h"
+
+#include <SDL.h>
+#include <cairo.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/pc/keyboard.h"
+#include "platform/render/renderer.h"
+#include "platform/screen/window_keys.h"
+
+namespace platform {
+namespace {
+
+constexpr int kStartWidth = 960;  // 4:3, a little larger than the device rasters
+constexpr int kStartHeight = 720;
+// The text screen's cell: 80 columns and 25 rows across the normalised space.
+constexpr TextMetrics kTextPageMetrics{kNormalisedExtent / TextPage::kColumns,
+                                       kNormalisedExtent / TextPage::kRows};
+
+struct CairoImage {
+  CairoImage(int width, int height)
+      : surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)),
+        cr(cairo_create(surface)) {}
+  ~CairoImage() {
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+  }
+  CairoImage(const CairoImage&) = delete;
+  CairoImage& operator=(const CairoImage&) = delete;
+  cairo_surface_t* surface;
+  cairo_t* cr;
+};
+
+}  // namespace
+
+struct WindowScreen::Sdl {
+  Sdl() = default;
+  ~Sdl() {
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (window != nullptr) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  Sdl(const Sdl&) = delete;
+  Sdl& operator=(const Sdl&) = delete;
+
+  /// A texture of this size, made again when the size changes.
+  SDL_Texture* texture_of(int width, int height) {
+    if (texture != nullptr && width == texture_width && height == texture_height) return texture;
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                width, height);
+    texture_width = width;
+    texture_height = height;
+    return texture;
+  }
+
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int texture_width = 0;
+  int texture_height = 0;
+};
+
+std::unique_ptr<WindowScreen> WindowScreen::start() {
+  // Signals keep their usual meaning: SDL would turn SIGINT and SIGTERM into a closed window.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  auto sdl = std::make_unique<Sdl>();
+  sdl->window = SDL_CreateWindow("VEXA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 kStartWidth, kStartHeight, SDL_WINDOW_RESIZABLE);
+  if (sdl->window == nullptr) return nullptr;
+  // The picture arrives drawn by cairo: copying it needs no graphics acceleration, and the
+  // software renderer loads no GL libraries.
+  sdl->renderer = SDL_CreateRenderer(sdl->window, -1, SDL_RENDERER_SOFTWARE);
+  if (sdl->renderer == nullptr) return nullptr;
+  SDL_StartTextInput();
+  return std::unique_ptr<WindowScreen>(new WindowScreen(std::move(sdl)));
+}
+
+WindowScreen::WindowScreen(std::unique_ptr<Sdl> sdl) : sdl_(std::move(sdl)) {}
+
+WindowScreen::~WindowScreen() = default;
+
+int WindowScreen::read_key() {
+  for (;;) {
+    if (!pending_.empty()) {
+      int key = static_cast<unsigned char>(pending_.front());
+      pending_.erase(0, 1);
+      return key;
+    }
+    if (changed_) show();
+    int key = next_event_key();
+    if (key >= 0) return key;
+  }
+}
+
+// The key of the next event, or -1 when it brings none (or only queues typed text).
+int WindowScreen::next_event_key() {
+  SDL_Event event;
+  if (SDL_WaitEvent(&event) == 0) return kEndOfInput;
+  switch (event.type) {
+    case SDL_QUIT:
+      return kEndOfInput;
+    case SDL_WINDOWEVENT:
+      changed_ = true;
+      return -1;
+    case SDL_TEXTINPUT:
+      pending_ += event.text.text;
+      return -1;
+    case SDL_KEYDOWN: {
+      DosKey key = dos_key_of_pressed(event.key.keysym.sym, event.key.keysym.mod);
+      if (key.second >= 0) pending_ += static_cast<char>(key.second);
+      return key.code;
+    }
+    default:
+      return -1;
+  }
+}
+
+void WindowScreen::console_write(std::string_view text) {
+  while (!text.empty()) {
+    ssize_t n = ::write(1, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void WindowScreen::text_clear(int top, int left, int bottom, int right) {
+  graphics_ = false;
+  changed_ = true;
+  text_page_.clear(top, left, bottom, right);
+}
+
+void WindowScreen::text_write(int row, int col, std::string_view characters) {
+  graphics_ = false;
+  changed_ = true;
+  text_page_.write(row, col, characters);
+}
+
+void WindowScreen::open() {
+  picture_.open();
+  graphics_ = true;
+  changed_ = true;
+}
+
+void WindowScreen::close() {
+  show();
+  picture_.close();
+}
+
+void WindowScreen::clear() {
+  picture_.clear();
+  changed_ = true;
+}
+
+void WindowScreen::polyline(std::span<const NormalisedPoint> points) {
+  picture_.polyline(points);
+  changed_ = true;
+}
+
+void WindowScreen::text(NormalisedPoint at, std::string_view characters) {
+  picture_.text(at, characters);
+  changed_ = true;
+}
+
+void WindowScreen::fill(std::span<const NormalisedPoint> corners, int interior) {
+  changed_ |= picture_.fill(corners, interior);
+}
+
+Picture WindowScreen::text_page_picture() const {
+  Picture page;
+  for (int r = 0; r < TextPage::kRows; ++r) {
+    int y = kNormalisedExtent - (r + 1) * kTextPageMetrics.line_height;
+    page.text({0, y}, text_page_.row(r), kTextPageMetrics);
+  }
+  return page;
+}
+
+// The screen at 4:3, as large as the window allows, centred on black.
+void WindowScreen::show() {
+  changed_ = false;
+  int width = 0;
+  int height = 0;
+  if (SDL_GetRendererOutputSize(sdl_->renderer, &width, &height) != 0) return;
+  int area_width = std::min(width, height * 4 / 3);
+  int area_height = area_width * 3 / 4;
+  if (area_width <= 0 || area_height <= 0) return;
+  CairoImage image(area_width, area_height);
+  if (graphics_) {
+    render_picture(image.cr, picture_.picture(), area_width, area_height, picture_.metrics());
+  } else {
+    render_picture(image.cr, text_page_picture(), area_width, area_height, kTextPageMetrics);
+  }
+  cairo_surface_flush(image.surface);
+  SDL_Texture* texture = sdl_->texture_of(area_width, area_height);
+  if (texture == nullptr) return;
+  SDL_UpdateTexture(texture, nullptr, cairo_image_surface_get_data(image.surface),
+                    cairo_image_surface_get_stride(image.surface));
+  SDL_SetRenderDrawColor(sdl_->renderer, 0, 0, 0, 255);
+  SDL_RenderClear(sdl_->renderer);
+  const SDL_Rect area{(width - area_width) / 2, (height - area_height) / 2, area_width,
+                      area_height};
+  SDL_RenderCopy(sdl_->renderer, texture, nullptr, &area);
+  SDL_RenderPresent(sdl_->renderer);
+}
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+#pragma once
+// The window back end: an SDL2 window showing the screen at 4:3, scaled to the window, drawn by
+// the renderer (render/renderer.h); before the graphics screen opens, the 80 x 25 text screen of
+// the title pages. Keys come from the window; closing it is the end of input. Console text and
+// the bell go to standard output at once, as the window is not the terminal.
+
+#include <memory>
+
+#include "platform/render/picture.h"
+#include "platform/screen/screen_picture.h"
+#include "platform/screen/text_page.h"
+#include "platform/screen_backend.h"
+
+namespace platform {
+
+/// The window back end.
+class WindowScreen final : public ScreenBackend {
+ public:
+  /// Opens the window; nullptr when there is no display to open it on.
+  static std::unique_ptr<WindowScreen> start();
+  /// Closes the window.
+  ~WindowScreen() override;
+  WindowScreen(const WindowScreen&) = delete;
+  WindowScreen& operator=(const WindowScreen&) = delete;
+
+  void set_raster(ScreenRaster raster) override { picture_.set_raster(raster); }
+  int read_key() override;
+  void bell() override { console_write("\a"); }
+  void console_write(std::string_view text) override;
+  void text_clear(int top, int left, int bottom, int right) override;
+  void text_write(int row, int col, std::string_view characters) override;
+
+  void open() override;
+  void close() override;
+  void clear() override;
+  void polyline(std::span<const NormalisedPoint> points) override;
+  void text(NormalisedPoint at, std::string_view characters) override;
+  void fill(std::span<const NormalisedPoint> corners, int interior) override;
+
+  /// Draws the window again (read_key does this before it waits).
+  void show();
+  /// The text screen as a picture: each row a text of 80 characters.
+  Picture text_page_picture() const;
+
+ private:
+  struct Sdl;  // the window, its renderer and texture
+  explicit WindowScreen(std::unique_ptr<Sdl> sdl);
+  int next_event_key();
+
+  std::unique_ptr<Sdl> sdl_;
+  bool graphics_ = false;
+  bool changed_ = true;
+  std::string pending_;  // keys already decoded, not yet delivered
+  TextPage text_page_;
+  ScreenPicture picture_;
+};
+
+}  // namespace platform
