@@ -12,6 +12,25 @@ namespace {
 
 constexpr int kEdge = 32767;
 
+// What each device is called in its messages.
+struct DeviceMessages {
+  int workstation;
+  const char* unassigned;
+  const char* unwritten;
+};
+constexpr DeviceMessages kDeviceMessages[] = {
+    {kPrinterWorkstation, "NO PRINTER ASSIGNED", "ERROR WRITING PRINTER FILE"},
+    {kPlotterWorkstation, "NO PLOTTER ASSIGNED", "ERROR WRITING PLOTTER FILE"},
+};
+
+// The messages of the workstation; the plotter's for any but the printer.
+const DeviceMessages& messages_of(int workstation) {
+  for (const DeviceMessages& messages : kDeviceMessages) {
+    if (messages.workstation == workstation) return messages;
+  }
+  return kDeviceMessages[1];
+}
+
 /// The border of the plot area on the device, placed with the device's line pitch.
 void draw_border() {
   const int bottom = 4 * screen_layout.line_pitch + 600;
@@ -23,11 +42,10 @@ void draw_border() {
 }  // namespace
 
 void hard_copy(int workstation, const char* text) {
-  // Checked before the screen is closed, so that a missing device leaves the screen as it was.
-  if (!platform::gsx_assigned(workstation)) {
-    fail_statement(workstation == kPrinterWorkstation ? "NO PRINTER ASSIGNED"
-                                                      : "NO PLOTTER ASSIGNED");
-  }
+  const DeviceMessages& messages = messages_of(workstation);
+  // Checked before the screen is closed, so that a missing device leaves the screen as it was
+  // instead of ending the program when the device will not open.
+  if (!platform::gsx_assigned(workstation)) fail_statement(messages.unassigned);
   close_workstation();
   platform::console_write(text);
   open_workstation(workstation);
@@ -36,6 +54,8 @@ void hard_copy(int workstation, const char* text) {
   close_workstation();
   start_graphics();
   replot_all();
+  // Reported once the screen is back, so the message has a message line to go on.
+  if (platform::gsx_output_failed()) fail_statement(messages.unwritten);
 }
 
 }  // namespace vexa

@@ -1,5 +1,7 @@
 #include "display/hard_copy.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "display_fixture.h"
 #include "interp/errors.h"
 #include "interp/workspace.h"
+#include "support/no_file_writes.h"
 
 namespace vexa::test {
 namespace {
@@ -74,6 +77,41 @@ TEST_F(DisplayTest, HardCopyWithoutItsDeviceLeavesTheScreenAsItWas) {
     }
     EXPECT_EQ(traced(), Lines{});
     EXPECT_TRUE(workstation_open());
+    restart();
+  }
+}
+
+TEST_F(DisplayTest, OutputThatCannotBeWrittenFailsTheStatementOnTheRebuiltScreen) {
+  struct Case {
+    int workstation;
+    const char* message;
+    const char* file;
+  };
+  for (const Case& c :
+       {Case{kPrinterWorkstation, "ERROR WRITING PRINTER FILE", "vexa-print-001.pdf"},
+        Case{kPlotterWorkstation, "ERROR WRITING PLOTTER FILE", "vexa-plot-001.svg"}}) {
+    start_screen(kWideAssign);
+    workspace.panel_part[1] = 'i';
+    screen_->clear_record();
+    try {
+      NoFileWrites no_writes;
+      hard_copy(c.workstation, "\n\nPlease wait...");
+      ADD_FAILURE() << "hard_copy returned";
+    } catch (const StatementAbort& abort) {
+      EXPECT_STREQ(abort.message, c.message);
+      EXPECT_TRUE(abort.beep);
+    }
+    EXPECT_EQ(screen_->console(), "\n\nPlease wait...");
+    // The screen was closed for the copy and is open again, with the panels as they were.
+    EXPECT_TRUE(workstation_open());
+    ASSERT_FALSE(screen_->calls().empty());
+    EXPECT_EQ(screen_->calls().front(), "close");
+    EXPECT_EQ(std::count(screen_->calls().begin(), screen_->calls().end(), "open"), 1);
+    EXPECT_EQ(workspace.panel_part[1], 'i');
+    EXPECT_FALSE(std::filesystem::exists(c.file));
+    // Once files can be written again, so can the copy.
+    hard_copy(c.workstation, "\n\nPlease wait...");
+    EXPECT_TRUE(std::filesystem::exists(c.file));
     restart();
   }
 }

@@ -37,6 +37,7 @@ struct Layer {
   std::unique_ptr<PlotterDriver> plotter;
   std::optional<DriverInfo> open_driver;  // the driver of the open workstation
   int interior = 0;
+  bool output_failed = false;           // of the printer or plotter at its last close
   std::vector<NormalisedPoint> points;  // reused by every call, so drawing does not allocate
   std::string characters;
 };
@@ -96,8 +97,12 @@ void open_workstation(Layer& l, GsxParameterBlock& block) {
 
 void close_workstation(Layer& l, GsxParameterBlock&) {
   Device& device = open_device(l);
+  const DriverKind kind = l.open_driver->kind;
   l.open_driver.reset();
   device.close();
+  if (kind != DriverKind::kScreen) {
+    l.output_failed = static_cast<PaperDevice&>(device).output_failed();
+  }
   trace_line("close");
 }
 
@@ -203,7 +208,12 @@ void gsx_unload() {
   l.open_driver.reset();
   l.printer.reset();
   l.plotter.reset();
+  l.output_failed = false;
   l.loaded = false;
+}
+
+bool gsx_output_failed() {
+  return layer().output_failed;
 }
 
 bool gsx_assigned(int workstation) {

@@ -39,4 +39,8 @@ void gsx_unload();
 /// Whether ASSIGN.SYS, as last loaded, names a driver for the workstation.
 bool gsx_assigned(int workstation);
 
+/// Whether the printer or plotter could not write its output (its file) when it was last
+/// closed; false after a close that wrote it, and until a printer or plotter is first closed.
+bool gsx_output_failed();
+
 }  // namespace platform

@@ -1,20 +1,21 @@
 #include "platform/gsx/plotter_driver.h"
 
+#include "platform/gsx/hpgl.h"
+#include "platform/gsx/output_file.h"
+#include "platform/gsx/paper_output.h"
+
 namespace platform {
 
-// The HP-GL output is still to come: until then the workstation takes every call and keeps
-// nothing.
-
-void PlotterDriver::open() {}
-
-void PlotterDriver::close() {}
-
-void PlotterDriver::clear() {}
-
-void PlotterDriver::polyline(std::span<const NormalisedPoint>) {}
-
-void PlotterDriver::text(NormalisedPoint, std::string_view) {}
-
-void PlotterDriver::fill(std::span<const NormalisedPoint>, int) {}
+bool PlotterDriver::write_out(const Picture& picture) {
+  std::vector<OutputFile> files = create_numbered_files("vexa-plot", {".hpgl", ".svg"});
+  if (files.empty()) return false;
+  OutputFile& hpgl = files[0];
+  OutputFile& svg = files[1];
+  if (!hpgl.write(hpgl_program(picture, kPaperMetrics)) || !hpgl.close()) return false;
+  if (!write_svg(picture, kPaperMetrics, svg) || !svg.close()) return false;
+  hpgl.keep();
+  svg.keep();
+  return true;
+}
 
 }  // namespace platform

@@ -1,20 +1,17 @@
 #pragma once
-// The plotter driver (IBMHP743.SYS, workstation 11): a pen plotter. For now it takes every
-// call and writes nothing.
+// The plotter driver (IBMHP743.SYS, workstation 11): an HP 7470A pen plotter. Each plot, when
+// the workstation closes, becomes an HP-GL program, vexa-plot-NNN.hpgl, and a preview of the
+// same picture, vexa-plot-NNN.svg, in the current directory under the first NNN (from 001) for
+// which neither name exists. Both are written or neither is kept.
 
-#include "platform/gsx/device.h"
+#include "platform/gsx/paper_device.h"
 
 namespace platform {
 
 /// The plotter workstation.
-class PlotterDriver final : public Device {
- public:
-  void open() override;
-  void close() override;
-  void clear() override;
-  void polyline(std::span<const NormalisedPoint>) override;
-  void text(NormalisedPoint, std::string_view) override;
-  void fill(std::span<const NormalisedPoint>, int) override;
+class PlotterDriver final : public PaperDevice {
+ private:
+  bool write_out(const Picture& picture) override;
 };
 
 }  // namespace platform

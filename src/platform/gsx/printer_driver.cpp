@@ -1,20 +1,17 @@
 #include "platform/gsx/printer_driver.h"
 
+#include "platform/gsx/output_file.h"
+#include "platform/gsx/paper_output.h"
+
 namespace platform {
 
-// The page output is still to come: until then the workstation takes every call and keeps
-// nothing.
-
-void PrinterDriver::open() {}
-
-void PrinterDriver::close() {}
-
-void PrinterDriver::clear() {}
-
-void PrinterDriver::polyline(std::span<const NormalisedPoint>) {}
-
-void PrinterDriver::text(NormalisedPoint, std::string_view) {}
-
-void PrinterDriver::fill(std::span<const NormalisedPoint>, int) {}
+bool PrinterDriver::write_out(const Picture& picture) {
+  std::vector<OutputFile> files = create_numbered_files("vexa-print", {".pdf"});
+  if (files.empty()) return false;
+  OutputFile& pdf = files[0];
+  if (!write_pdf(picture, kPaperMetrics, pdf) || !pdf.close()) return false;
+  pdf.keep();
+  return true;
+}
 
 }  // namespace platform

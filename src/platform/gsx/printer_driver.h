@@ -1,20 +1,16 @@
 #pragma once
-// The printer driver (DD3EPSNL.SYS, workstation 21): a dot-matrix printer page. For now it takes
-// every call and writes nothing.
+// The printer driver (DD3EPSNL.SYS, workstation 21): each page, when the workstation closes,
+// becomes a one-page PDF, A4 landscape, in the current directory under the first free name
+// vexa-print-NNN.pdf (NNN from 001).
 
-#include "platform/gsx/device.h"
+#include "platform/gsx/paper_device.h"
 
 namespace platform {
 
 /// The printer workstation.
-class PrinterDriver final : public Device {
- public:
-  void open() override;
-  void close() override;
-  void clear() override;
-  void polyline(std::span<const NormalisedPoint>) override;
-  void text(NormalisedPoint, std::string_view) override;
-  void fill(std::span<const NormalisedPoint>, int) override;
+class PrinterDriver final : public PaperDevice {
+ private:
+  bool write_out(const Picture& picture) override;
 };
 
 }  // namespace platform

@@ -1,0 +1,10 @@
+#include "platform/gsx/paper_device.h"
+
+namespace platform {
+
+void PaperDevice::close() {
+  output_failed_ = !write_out(picture_);
+  picture_.clear();
+}
+
+}  // namespace platform

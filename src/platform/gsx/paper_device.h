@@ -1,0 +1,42 @@
+#pragma once
+// What the printer and the plotter share: each keeps the picture of the calls since it was
+// opened or cleared, and writes it out when it is closed, remembering whether that worked.
+
+#include "platform/gsx/device.h"
+#include "platform/render/picture.h"
+
+namespace platform {
+
+/// The character cell of the printer and the plotter: both answer a width of the 90-column
+/// class (479, 7200).
+inline constexpr TextMetrics kPaperMetrics{370, 750};
+
+/// A device that puts its picture on paper when closed.
+class PaperDevice : public Device {
+ public:
+  void open() override { picture_.clear(); }
+  /// Writes the picture out (write_out) and records whether that failed.
+  void close() override;
+  void clear() override { picture_.clear(); }
+  void polyline(std::span<const NormalisedPoint> points) override { picture_.polyline(points); }
+  void text(NormalisedPoint at, std::string_view characters) override {
+    picture_.text(at, characters, kPaperMetrics);
+  }
+  /// Only interior style 0, the background, is drawn; the others are not.
+  void fill(std::span<const NormalisedPoint> corners, int interior) override {
+    if (interior == 0) picture_.fill(corners);
+  }
+
+  /// Whether the last close could not write the output (false before any close).
+  bool output_failed() const { return output_failed_; }
+
+ protected:
+  /// Writes the picture to the device's files; false when they could not be written.
+  virtual bool write_out(const Picture& picture) = 0;
+
+ private:
+  Picture picture_;
+  bool output_failed_ = false;
+};
+
+}  // namespace platform
