@@ -12,11 +12,19 @@ constexpr int kWideRasterWidth = 720;
 constexpr TextMetrics kWideMetrics{370, 750};
 constexpr TextMetrics kNarrowMetrics{410, 1600};
 constexpr int kBackgroundInterior = 0;
+constexpr int kGlyphPixels = 8;
+constexpr int kNormalisedExtent = 32768;
 
 }  // namespace
 
 TextMetrics screen_text_metrics(ScreenRaster raster) {
   return raster.width == kWideRasterWidth ? kWideMetrics : kNarrowMetrics;
+}
+
+TextMetrics ScreenPicture::glyph_metrics() const {
+  TextMetrics cell = metrics();
+  if (raster_.width > 0) cell.char_width = kNormalisedExtent * kGlyphPixels / raster_.width;
+  return cell;
 }
 
 bool ScreenPicture::fill(std::span<const NormalisedPoint> corners, int interior) {
@@ -28,7 +36,7 @@ bool ScreenPicture::fill(std::span<const NormalisedPoint> corners, int interior)
 void ScreenPicture::close() const {
   const char* path = std::getenv("GSX_SNAPSHOT");
   if (path == nullptr || *path == '\0') return;
-  if (!write_snapshot(picture_, path, snapshot_size(raster_.width), metrics())) {
+  if (!write_snapshot(picture_, path, snapshot_size(raster_.width), glyph_metrics())) {
     // The program goes on: a snapshot is a by-product, not its output.
     std::fprintf(stderr, "GSX_SNAPSHOT: cannot write %s\n", path);
   }

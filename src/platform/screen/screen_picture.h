@@ -24,6 +24,9 @@ class ScreenPicture {
   ScreenRaster raster() const { return raster_; }
   /// The character cell of the raster's class.
   TextMetrics metrics() const { return screen_text_metrics(raster_); }
+  /// The cell a drawn picture gives each glyph: 8 device pixels wide, as the adapters' fonts
+  /// were. A line of the message row then fits the raster whole.
+  TextMetrics glyph_metrics() const;
 
   /// Opening and clearing start an empty picture.
   void open() { picture_.clear(); }

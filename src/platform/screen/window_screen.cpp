@@ -192,7 +192,7 @@ void WindowScreen::show() {
   if (area_width <= 0 || area_height <= 0) return;
   CairoImage image(area_width, area_height);
   if (graphics_) {
-    render_picture(image.cr, picture_.picture(), area_width, area_height, picture_.metrics());
+    render_picture(image.cr, picture_.picture(), area_width, area_height, picture_.glyph_metrics());
   } else {
     render_picture(image.cr, text_page_picture(), area_width, area_height, kTextPageMetrics);
   }
