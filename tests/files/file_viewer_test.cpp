@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "files_fixture.h"
+#include "support/null_screen.h"
 #include "support/run_program.h"
 
 namespace vexa::test {
@@ -165,7 +166,7 @@ TEST_F(FileViewerTest, FindsNamesTypedInUpperCaseAndRefusesWhatCannotBeRead) {
 
 /// A screen that types a name, then S for ever, and draws nothing: a long file is viewed to its
 /// end without any record growing.
-class ScrollingScreen final : public platform::ScreenBackend {
+class ScrollingScreen final : public NullScreen {
  public:
   explicit ScrollingScreen(std::string name, long& scrolls)
       : name_(std::move(name) + "\r"), scrolls_(scrolls) {}
@@ -174,17 +175,6 @@ class ScrollingScreen final : public platform::ScreenBackend {
     ++scrolls_;
     return 'S';
   }
-  void set_raster(platform::ScreenRaster) override {}
-  void bell() override {}
-  void console_write(std::string_view) override {}
-  void text_clear(int, int, int, int) override {}
-  void text_write(int, int, std::string_view) override {}
-  void open() override {}
-  void close() override {}
-  void clear() override {}
-  void polyline(std::span<const platform::NormalisedPoint>) override {}
-  void text(platform::NormalisedPoint, std::string_view) override {}
-  void fill(std::span<const platform::NormalisedPoint>, int) override {}
 
  private:
   std::string name_;

@@ -18,6 +18,7 @@
 #include "platform/pc/keyboard.h"
 #include "platform/screen_backend.h"
 #include "platform/trace.h"
+#include "support/null_screen.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -40,21 +41,6 @@ namespace {
 
 // A screen that draws nothing: what is counted is the statement path of the program and the
 // graphics layer, not what a back end keeps for its own drawing.
-class NullScreen final : public platform::ScreenBackend {
- public:
-  void set_raster(platform::ScreenRaster) override {}
-  int read_key() override { return platform::kEndOfInput; }
-  void bell() override {}
-  void console_write(std::string_view) override {}
-  void text_clear(int, int, int, int) override {}
-  void text_write(int, int, std::string_view) override {}
-  void open() override {}
-  void close() override {}
-  void clear() override {}
-  void polyline(std::span<const platform::NormalisedPoint>) override {}
-  void text(platform::NormalisedPoint, std::string_view) override {}
-  void fill(std::span<const platform::NormalisedPoint>, int) override {}
-};
 
 class AllocationTest : public InterpTest {
  protected:

@@ -20,29 +20,19 @@
 #include "platform/gsx/gsx.h"
 #include "platform/screen_backend.h"
 #include "signal_fixture.h"
+#include "support/null_screen.h"
 #include "support/run_program.h"
 
 namespace vexa::test {
 
 /// A screen that draws nothing and keeps the texts.
-class RecordingScreen final : public platform::ScreenBackend {
+class MessageScreen final : public NullScreen {
  public:
-  explicit RecordingScreen(std::vector<std::string>& texts) : texts_(texts) {}
+  explicit MessageScreen(std::vector<std::string>& texts) : texts_(texts) {}
 
-  void set_raster(platform::ScreenRaster) override {}
-  int read_key() override { return -1; }
-  void bell() override {}
-  void console_write(std::string_view) override {}
-  void text_clear(int, int, int, int) override {}
-  void text_write(int, int, std::string_view) override {}
-  void open() override {}
-  void close() override {}
-  void clear() override {}
-  void polyline(std::span<const platform::NormalisedPoint>) override {}
   void text(platform::NormalisedPoint, std::string_view characters) override {
     texts_.emplace_back(characters);
   }
-  void fill(std::span<const platform::NormalisedPoint>, int) override {}
 
  private:
   std::vector<std::string>& texts_;
@@ -52,7 +42,7 @@ class RecordingScreen final : public platform::ScreenBackend {
 class MessageRecorder {
  public:
   MessageRecorder() {
-    platform::install_screen_backend(std::make_unique<RecordingScreen>(texts_));
+    platform::install_screen_backend(std::make_unique<MessageScreen>(texts_));
     const std::string dir = make_temp_dir("vexa-signal-messages");
     write_file(dir + "/ASSIGN.SYS", "01 IBMHERP3.SYS\r\n:EOA\r\n");
     const std::filesystem::path here = std::filesystem::current_path();
