@@ -76,24 +76,26 @@ std::string repeated(const std::string& text, int n) {
 }
 
 // At 100 columns a cell is 327.68 units, narrower than a character: the message line's
-// characters at 100 + 370 k land in columns 0, 1, 3, 4 ... 10 of row 44 (whose lower edge,
-// 32768 - 45 x 655.36 = 3276.8, is the nearest to y = 3050); the skipped column is blanked.
+// characters at 100 + 370 k land in the cells that hold them, columns 0 to 5, 7 ... 10 of row 44
+// (whose lower edge, 32768 - 45 x 655.36 = 3276.8, is the nearest to y = 3050); the skipped
+// column is blanked.
 TEST(TerminalCanvas, TextGoesToTheNearestCells) {
   TerminalCanvas canvas(100, 50);
   canvas.draw(line_item({{0, 3900}, {32767, 3900}}), kWide);  // dot row 176: row 44
   canvas.draw(text_item({100, 3050}, "ABCDEFGHIJ"), kWide);
-  EXPECT_EQ(canvas.row_text(44, true), "AB CDEFGHIJ" + repeated("⠉", 89));
-  // The input line (y = 0) is the last row; text past the right edge is cut.
+  EXPECT_EQ(canvas.row_text(44, true), "ABCDEF GHIJ" + repeated("⠉", 89));
+  // The input line (y = 0) is the last row; Z at 32740 lies in the last column's cell, W at
+  // 33110 is past the right edge and cut.
   canvas.draw(text_item({32000, 0}, "XYZW"), kWide);
-  EXPECT_EQ(canvas.row_text(49, true), std::string(98, ' ') + "XY");
+  EXPECT_EQ(canvas.row_text(49, true), std::string(97, ' ') + "XYZ");
 }
 
 TEST(TerminalCanvas, OpaqueTextReplacesWhatItsCellsHold) {
   TerminalCanvas canvas(100, 50);
   canvas.draw(text_item({100, 3050}, "ILLEGAL SYNTAX"), kWide);
   canvas.draw(text_item({100, 3050}, "OK"), kWide);
-  // Its characters at columns 0 1 3 4 5 6 7 8 9 10 12 13 14 15; "OK" replaces the first two.
-  EXPECT_EQ(canvas.row_text(44, true).substr(0, 18), "OK LEGAL SY NTAX  ");
+  // Its characters at columns 0 to 5 and 7 to 14; "OK" replaces the first two.
+  EXPECT_EQ(canvas.row_text(44, true).substr(0, 18), "OKLEGA L SYNTAX   ");
 }
 
 // A fill clears the dots and the characters placed inside it.
