@@ -17,11 +17,11 @@ struct ProgramResult {
 
 /// Options of one run.
 struct RunOptions {
-  std::string input;                                      ///< bytes given on standard input
-  std::string directory;                                  ///< working directory ("" = current)
-  std::vector<std::pair<std::string, std::string>> env;   ///< variables added or replaced
-  std::vector<std::string> args;                          ///< arguments after argument zero
-  int timeout_seconds = 60;                               ///< the program is killed after this
+  std::string input;                                     ///< bytes given on standard input
+  std::string directory;                                 ///< working directory ("" = current)
+  std::vector<std::pair<std::string, std::string>> env;  ///< variables added or replaced
+  std::vector<std::string> args;                         ///< arguments after argument zero
+  int timeout_seconds = 60;                              ///< the program is killed after this
 };
 
 /// Runs program (a path) to its end with the given options.
