@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,19 @@ class PlatformTest : public ::testing::Test {
     vexa::test::write_file(directory_ + "/" + name, bytes);
   }
   std::vector<std::string> trace_lines() const { return trace_->lines(); }
+
+  /// The names in the test's directory that start with "vexa-" (printer and plotter files).
+  std::set<std::string> output_names() const {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory_)) {
+      std::string name = entry.path().filename().string();
+      if (name.starts_with("vexa-")) names.insert(name);
+    }
+    return names;
+  }
+
+  /// A path in the test's directory.
+  std::string path(const std::string& name) const { return directory_ + "/" + name; }
 
   std::string directory_;
   vexa::test::RecordingScreen* screen_ = nullptr;

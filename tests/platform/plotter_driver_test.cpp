@@ -89,17 +89,6 @@ class PlotterDriverTest : public PlatformTest {
     block_.call(9, {30000, 30000, 30000, 30100, 30100, 30100, 30100, 30000});
     block_.call(2);
   }
-
-  std::set<std::string> output_names() const {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory_)) {
-      std::string name = entry.path().filename().string();
-      if (name.starts_with("vexa-")) names.insert(name);
-    }
-    return names;
-  }
-
-  std::string path(const std::string& name) const { return directory_ + "/" + name; }
 };
 
 TEST_F(PlotterDriverTest, EachPlotTakesTheFirstNumberFreeForBothNames) {

@@ -34,18 +34,6 @@ class PrinterDriverTest : public PlatformTest {
     block_.call(8, {2000, 8825}, {'A'});
     block_.call(2);
   }
-
-  /// The names in the directory that start with "vexa-".
-  std::set<std::string> output_names() const {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory_)) {
-      std::string name = entry.path().filename().string();
-      if (name.starts_with("vexa-")) names.insert(name);
-    }
-    return names;
-  }
-
-  std::string path(const std::string& name) const { return directory_ + "/" + name; }
 };
 
 TEST_F(PrinterDriverTest, EachPageTakesTheFirstFreeNameAndLeavesOthersAlone) {
