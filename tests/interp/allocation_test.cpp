@@ -1,5 +1,6 @@
 // A statement that succeeds allocates nothing between the line read and the plot: every array,
-// buffer and table is fixed storage. Counted with a replaced global operator new.
+// buffer and table is fixed storage, and the headless screen's picture reuses its slots.
+// Counted with a replaced global operator new.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -18,7 +19,6 @@
 #include "platform/pc/keyboard.h"
 #include "platform/screen_backend.h"
 #include "platform/trace.h"
-#include "support/null_screen.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -52,7 +52,8 @@ class AllocationTest : public InterpTest {
     std::filesystem::current_path(directory_);
     unsetenv("GSX_TRACE");
     platform::reset_trace();
-    platform::install_screen_backend(std::make_unique<NullScreen>());
+    setenv("GSX_SCREEN", "headless", 1);
+    platform::reset_screen_backend();
     start_graphics();
   }
   void TearDown() override {
@@ -75,8 +76,10 @@ TEST_F(AllocationTest, SucceedingStatementsAllocateNothing) {
                               "COMPLEX OFF", "B=SMOOTH DERIV A+2.5", "A=B**2-1/(C+3)",
                               "IB=INTEG X"};
   ASSERT_FALSE(platform::trace_enabled());
-  // The first pass lets the graphics layer's reused point buffer reach its size.
-  for (int pass = 0; pass < 2; ++pass) {
+  // The first pass lets the reused buffers of the graphics layer and the slots of the screen's
+  // picture come into being; the second is counted.
+  constexpr int kPasses = 2;
+  for (int pass = 0; pass < kPasses; ++pass) {
     for (const char* line : statements) {
       SCOPED_TRACE(line);
       std::snprintf(workspace.statement_buffer, sizeof workspace.statement_buffer, "%s", line);
@@ -91,7 +94,7 @@ TEST_F(AllocationTest, SucceedingStatementsAllocateNothing) {
         // COMPLEX OFF is a command: it ends the statement; the others complete.
         EXPECT_EQ(abort.message, nullptr) << abort.message;
       }
-      if (pass == 1) {
+      if (pass == kPasses - 1) {
         EXPECT_EQ(allocations.load() - before, 0);
       }
     }

@@ -5,6 +5,10 @@
 namespace platform {
 namespace {
 
+// The most points and characters one call of the graphics layer carries.
+constexpr std::size_t kReservedPoints = 256;
+constexpr std::size_t kReservedCharacters = 100;
+
 // A closed axis-aligned box in normalised coordinates.
 struct Box {
   int left;
@@ -42,11 +46,14 @@ bool is_rectangle(std::span<const NormalisedPoint> corners, const Box& box) {
   });
 }
 
-// The box a text item paints: its cells from the lower left of the first character.
-Box text_box(const PictureItem& item, const TextMetrics& metrics) {
-  NormalisedPoint at = item.points[0];
-  int width = static_cast<int>(item.characters.size()) * metrics.char_width;
+// The box a text paints: its cells from the lower left of the first character.
+Box text_box(NormalisedPoint at, std::size_t length, const TextMetrics& metrics) {
+  int width = static_cast<int>(length) * metrics.char_width;
   return {at.x, at.y, at.x + width, at.y + metrics.line_height};
+}
+
+Box text_box(const PictureItem& item, const TextMetrics& metrics) {
+  return text_box(item.points[0], item.characters.size(), metrics);
 }
 
 bool inside(const PictureItem& item, const Box& box, const TextMetrics& metrics) {
@@ -64,19 +71,45 @@ bool inside(const PictureItem& item, const Box& box, const TextMetrics& metrics)
 
 }  // namespace
 
+PictureItem& Picture::add(PictureItem::Kind kind) {
+  if (count_ == items_.size()) {
+    // Room for the largest call the graphics layer passes, so that a slot, whichever call it
+    // holds next, never needs to grow again.
+    items_.emplace_back();
+    items_.back().points.reserve(kReservedPoints);
+    items_.back().characters.reserve(kReservedCharacters);
+  }
+  PictureItem& item = items_[count_++];
+  item.kind = kind;
+  item.characters.clear();
+  return item;
+}
+
+template <class Predicate>
+void Picture::drop_if(Predicate dropped) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < count_; ++i) {
+    if (dropped(items_[i])) continue;
+    if (kept != i) std::swap(items_[kept], items_[i]);  // the dropped one's storage moves back
+    ++kept;
+  }
+  count_ = kept;
+}
+
 void Picture::polyline(std::span<const NormalisedPoint> points) {
   if (points.empty()) return;
-  items_.push_back({PictureItem::Kind::polyline, {points.begin(), points.end()}, {}});
+  add(PictureItem::Kind::polyline).points.assign(points.begin(), points.end());
 }
 
 void Picture::text(NormalisedPoint at, std::string_view characters, const TextMetrics& metrics) {
   if (characters.empty()) return;
-  PictureItem item{PictureItem::Kind::text, {at}, std::string(characters)};
-  Box box = text_box(item, metrics);
-  std::erase_if(items_, [&](const PictureItem& earlier) {
+  Box box = text_box(at, characters.size(), metrics);
+  drop_if([&](const PictureItem& earlier) {
     return earlier.kind == PictureItem::Kind::text && box.holds(text_box(earlier, metrics));
   });
-  items_.push_back(std::move(item));
+  PictureItem& item = add(PictureItem::Kind::text);
+  item.points.assign(1, at);
+  item.characters.assign(characters);
   metrics_ = metrics;
 }
 
@@ -84,10 +117,9 @@ void Picture::fill(std::span<const NormalisedPoint> corners) {
   if (corners.empty()) return;
   Box box = bounds_of(corners);
   if (is_rectangle(corners, box)) {
-    std::erase_if(items_,
-                  [&](const PictureItem& earlier) { return inside(earlier, box, metrics_); });
+    drop_if([&](const PictureItem& earlier) { return inside(earlier, box, metrics_); });
   }
-  items_.push_back({PictureItem::Kind::fill, {corners.begin(), corners.end()}, {}});
+  add(PictureItem::Kind::fill).points.assign(corners.begin(), corners.end());
 }
 
 }  // namespace platform

@@ -2,7 +2,9 @@
 // What a workstation shows, kept as the drawing calls since its last clear, in normalised
 // coordinates. Every back end keeps one: the terminal redraws from it on a resize, the snapshot,
 // the window, the printer and the plotter render it. Filled areas (erasures) and opaque text drop
-// what they cover entirely, so the picture stays small however long a session runs.
+// what they cover entirely, so the picture stays small however long a session runs. Dropped
+// items keep their storage for the next calls, so a picture in use allocates nothing once its
+// items have grown to the sizes the program draws.
 
 #include <span>
 #include <string>
@@ -31,7 +33,7 @@ struct TextMetrics {
 class Picture {
  public:
   /// Forgets everything (function 3, and opening the workstation).
-  void clear() { items_.clear(); }
+  void clear() { count_ = 0; }
   /// Adds a polyline.
   void polyline(std::span<const NormalisedPoint> points);
   /// Adds text at a position (its lower left), opaque: it drops earlier text it covers whole.
@@ -39,10 +41,17 @@ class Picture {
   /// Adds a background fill; it drops earlier items that lie wholly inside it.
   void fill(std::span<const NormalisedPoint> corners);
   /// The items in drawing order.
-  const std::vector<PictureItem>& items() const { return items_; }
+  std::span<const PictureItem> items() const { return {items_.data(), count_}; }
 
  private:
-  std::vector<PictureItem> items_;
+  /// A new last item of this kind, in storage an earlier item left if there is any.
+  PictureItem& add(PictureItem::Kind kind);
+  /// Drops the items for which dropped(item) holds, keeping the order of the others.
+  template <class Predicate>
+  void drop_if(Predicate dropped);
+
+  std::vector<PictureItem> items_;  ///< the first count_ are the picture; the rest are spare
+  std::size_t count_ = 0;
   TextMetrics metrics_{370, 750};  ///< of the last text added: fills measure text with it
 };
 
