@@ -33,6 +33,7 @@ class TerminalRun {
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
     std::string slave_name = ptsname(master_);
     slave_ = open(slave_name.c_str(), O_RDWR | O_NOCTTY);  // kept to read the terminal's mode
+    tcgetattr(slave_, &initial_mode_);                     // before CONFIG can change it
     std::string program = build_path("config");
     child_ = fork();
     if (child_ == 0) {
@@ -96,9 +97,13 @@ class TerminalRun {
     return t;
   }
 
+  /// The terminal's mode before CONFIG started.
+  const termios& initial_mode() const { return initial_mode_; }
+
   const std::string& output() const { return output_; }
 
  private:
+  termios initial_mode_{};
   int master_ = -1;
   int slave_ = -1;
   pid_t child_ = -1;
@@ -127,7 +132,7 @@ TEST(ConfigKeyWait, InterruptKeyEndsWithStatus130AndRestoresTheTerminal) {
   std::string dir = make_temp_dir("config-tty");
   TerminalRun run(dir);
   ASSERT_TRUE(run.started());
-  termios before = run.mode();
+  const termios before = run.initial_mode();
   ASSERT_TRUE(run.wait_for_output(kKeyPrompt));
   ASSERT_TRUE(run.wait_for_key_mode());
   run.type(std::string(1, static_cast<char>(before.c_cc[VINTR])));
