@@ -57,12 +57,19 @@ std::string find_tmux() {
   return "";
 }
 
+// A socket name no other run uses: a server told to end may still be going when the next run
+// of the same test process starts its own.
+std::string unique_socket() {
+  static int runs = 0;
+  return "vexa-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++runs);
+}
+
 // One tmux server of its own (a private socket) with one pane running vexa in the session's
 // directory.
 class TerminalRun {
  public:
   TerminalRun(const VexaSession& session, int width, int height)
-      : session_(session), tmux_(find_tmux()), socket_("vexa-e2e-" + std::to_string(getpid())) {
+      : session_(session), tmux_(find_tmux()), socket_(unique_socket()) {
     // vexa starts through a shell that writes its pid, so the test can signal it.
     const std::string script =
         "stty -g > before.txt; "
