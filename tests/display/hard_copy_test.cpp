@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "display/gsx_binding.h"
+#include "display/screen_layout.h"
 #include "display_fixture.h"
 #include "interp/errors.h"
 #include "interp/workspace.h"
+#include "platform/screen_backend.h"
 #include "support/no_file_writes.h"
+#include "support/null_screen.h"
 
 namespace vexa::test {
 namespace {
@@ -29,35 +34,76 @@ Lines outline(const Lines& all) {
   return selected;
 }
 
+/// The lines joined.
+Lines joined(Lines first, const Lines& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
 TEST_F(DisplayTest, PrintCopiesThePanelsToThePrinterAndRebuildsTheScreen) {
+  // The screens as start_graphics draws them, and the device's border.
+  const Lines hercules = {"open 1 719", "clear", "pline 0,2850 32767,2850",
+                          "pline 0,3900 32767,3900", "pline 0,2850 0,32767 32767,32767 32767,2850"};
+  const Lines cga = {"open 1 639", "clear", "pline 0,5400 32767,5400", "pline 0,7300 32767,7300",
+                     "pline 0,5400 0,32767 32767,32767 32767,5400"};
+  const Lines border = {"clear", "pline 0,3600 0,32767 32767,32767 32767,3600 0,3600"};
+  // The panel names, placed by the character size of the open workstation: the Hercules screen
+  // and the devices share one (370 by 750); under the CGA screen (410 by 1600) the device keeps
+  // the screen's panels but places the names by its own size.
+  const Lines hercules_names = {text_line(2000, 8825, "A"), text_line(1630, 18025, "IB"),
+                                text_line(2000, 27225, "C")};
+  const Lines cga_names_on_device = {text_line(2000, 11175, "A"), text_line(1630, 19475, "IB"),
+                                     text_line(2000, 27775, "C")};
+  const Lines cga_names = {text_line(2000, 10750, "A"), text_line(1590, 19050, "IB"),
+                           text_line(2000, 27350, "C")};
+  const std::string cga_assign =
+      "01 IBMBLMP3.SYS\r\n21 DD3EPSNL.SYS\r\n11 IBMHP743.SYS\r\n:EOA\r\n";
   struct Case {
+    const char* assign;
     int workstation;
     const char* text;
-    std::string open_line;
+    Lines copy;     // from the device's open to its close
+    Lines rebuilt;  // the screen after it
   };
-  for (const Case& c :
-       {Case{kPrinterWorkstation, "\n\nPlease wait, printing graphics screen...", "open 21 479"},
-        Case{kPlotterWorkstation, "\n\nPlease wait, plotting graphics screen...",
-             "open 11 7200"}}) {
-    start_screen(kWideAssign);
+  const Case cases[] = {
+      {kWideAssign, kPrinterWorkstation, "\n\nPlease wait, printing graphics screen...",
+       joined(joined({"open 21 479"}, border), hercules_names), joined(hercules, hercules_names)},
+      {kWideAssign, kPlotterWorkstation, "\n\nPlease wait, plotting graphics screen...",
+       joined(joined({"open 11 7200"}, border), hercules_names), joined(hercules, hercules_names)},
+      {cga_assign.c_str(), kPrinterWorkstation, "\n\nPlease wait, printing graphics screen...",
+       joined(joined({"open 21 479"}, border), cga_names_on_device), joined(cga, cga_names)},
+      {cga_assign.c_str(), kPlotterWorkstation, "\n\nPlease wait, plotting graphics screen...",
+       joined(joined({"open 11 7200"}, border), cga_names_on_device), joined(cga, cga_names)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.copy.front() + " under " + c.rebuilt.front());
+    start_screen(c.assign);
     workspace.panel_part[1] = 'i';
     screen_->clear_record();
     hard_copy(c.workstation, c.text);
     EXPECT_EQ(screen_->console(), c.text);
-    const Lines panels = {text_line(2000, 8825, "A"), text_line(1630, 18025, "IB"),
-                          text_line(2000, 27225, "C")};
-    Lines expected = {"close", c.open_line, "clear",
-                      "pline 0,3600 0,32767 32767,32767 32767,3600 0,3600"};
-    expected.insert(expected.end(), panels.begin(), panels.end());
-    expected.insert(expected.end(),
-                    {"close", "open 1 719", "clear", "pline 0,2850 32767,2850",
-                     "pline 0,3900 32767,3900", "pline 0,2850 0,32767 32767,32767 32767,2850"});
-    expected.insert(expected.end(), panels.begin(), panels.end());
-    EXPECT_EQ(outline(traced()), expected);
+    EXPECT_EQ(outline(traced()), joined(joined({"close"}, c.copy), joined({"close"}, c.rebuilt)));
     EXPECT_EQ(workspace.panel_part[1], 'i');
     EXPECT_TRUE(workstation_open());
     restart();
   }
+}
+
+TEST_F(DisplayTest, ConsoleTextComesOnceTheScreenIsClosedAndBeforeTheDeviceOpens) {
+  // A back end that takes the trace as it stands when console text is written.
+  struct ConsoleWatch final : NullScreen {
+    std::function<void()> on_console;
+    void console_write(std::string_view) override { on_console(); }
+  };
+  auto watch = std::make_unique<ConsoleWatch>();
+  Lines traced_before_text;
+  watch->on_console = [&] { traced_before_text = traced(); };
+  write_assign(kWideAssign);
+  platform::install_screen_backend(std::move(watch));
+  start_graphics();
+  mark_trace();
+  hard_copy(kPrinterWorkstation, "\n\nPlease wait, printing graphics screen...");
+  EXPECT_EQ(traced_before_text, Lines{"close"});
 }
 
 TEST_F(DisplayTest, HardCopyWithoutItsDeviceLeavesTheScreenAsItWas) {

@@ -108,6 +108,8 @@ TEST_F(HardCopyRun, PdfPageShowsWhatWasPrinted) {
       0);
   const GreyImage page = read_pnm(file("page.pgm"));
   // One A4 page, landscape: 841.89 x 595.28 points.
+  EXPECT_EQ(run_tool(session_->directory(), "pdfinfo vexa-print-001.pdf | grep -qx 'Pages: *1'"),
+            0);
   EXPECT_EQ(page.width, static_cast<int>(std::ceil(841.89 * 2)));
   EXPECT_EQ(page.height, static_cast<int>(std::ceil(595.28 * 2)));
   const TracedDrawing drawing = traced_drawing(result_.trace, "open 21 479");
