@@ -82,6 +82,35 @@ TEST(Statements, AnErrorBeepsAndShowsItsMessage) {
   EXPECT_TRUE(only(after, {"pline 4000,13400"}).empty());  // nothing replotted
 }
 
+TEST(Statements, EveryStatementStartsWithAllTemporariesAndLiteralSlotsFree) {
+  // Each failing statement holds four temporaries and one literal slot when B/0 fails: three of
+  // them would use up the ten temporaries, and ten literals need every slot.
+  const std::string failing = "A=ABS B*(ABS B*(ABS B*(ABS B*(B/0))))\n";
+  VexaSession session;
+  const SessionResult result =
+      session.run(kPastStartUp + failing + failing + failing + "A=1+1+1+1+1+1+1+1+1+1\nEXIT\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "\n\a\a\a");
+  const std::vector<std::string> messages = only(result.trace, {"text 100,3050 "});
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), message_call_wide("DIVIDE BY ZERO")), 3);
+  // A holds 10 everywhere: both labels of A's panel show it.
+  const std::vector<std::string> labels =
+      only(lines_from(result.trace, "fill 200,5000 "), {"text 1580,"});
+  EXPECT_EQ(labels,
+            (std::vector<std::string>{"text 1580,5187 \"1E+001\"", "text 1580,12650 \"1E+001\""}));
+}
+
+TEST(Statements, ALineOfBlanksIsANoticeWithoutABeep) {
+  VexaSession session;
+  const SessionResult result = session.run(kPastStartUp + "   \nEXIT\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "\n");
+  const std::vector<std::string> messages = only(result.trace, {"text 100,3050 "});
+  EXPECT_NE(std::find(messages.begin(), messages.end(), message_call_wide("EMPTY string")),
+            messages.end());
+  EXPECT_TRUE(only(result.trace, {"bell"}).empty());
+}
+
 TEST(Statements, ModeCommandsShowTheirIndicators) {
   VexaSession session;
   const SessionResult result =

@@ -63,6 +63,13 @@ TEST_F(CommandsTest, OperationsBeforeACommandAreCheckedFirst) {
   EXPECT_EQ(run("A=) DEBUG").message, "ILLEGAL SYNTAX");
 }
 
+TEST(MathErrorHook, TypesOutsideOneToSixAreReturnedUnchanged) {
+  for (std::int16_t type : {0, 7, -1, 100}) {
+    EXPECT_EQ(math_error_hook(MathErrorRecord{type, "sqrt", -1.0, 0.0, 0.0}), type);
+  }
+  EXPECT_THROW(math_error_hook(MathErrorRecord{6, "sin", 1e9, 0.0, 0.0}), StatementAbort);
+}
+
 TEST_F(CommandsTest, ExitAndQuitEndTheProgramWithStatusZero) {
   for (const char* line : {"EXIT", "QUIT", "QUIT A"}) {
     SCOPED_TRACE(line);

@@ -54,6 +54,19 @@ TEST_F(EvaluatorTest, TemporariesAreTakenInOrderAndFreedWhenConsumed) {
   EXPECT_EQ(workspace.b.re[7], ramp(7));
 }
 
+TEST_F(EvaluatorTest, AFreedTemporaryIsTakenAgain) {
+  fill(workspace.b, ramp, zero);
+  fill(workspace.c, wave, zero);
+  // B+C goes to temporary 0, that plus B to 1 (freeing 0), and the last sum to 0 again.
+  ASSERT_FALSE(run("A=B+C+B+C").aborted);
+  for (int i = 0; i < kPoints; ++i) {
+    const double three = ramp(i) + wave(i) + ramp(i);
+    EXPECT_EQ(workspace.array_stack.temp[1].re[i], three) << i;
+    EXPECT_EQ(workspace.array_stack.temp[0].re[i], three + wave(i)) << i;
+    EXPECT_EQ(workspace.a.re[i], three + wave(i)) << i;
+  }
+}
+
 TEST_F(EvaluatorTest, LoneOperandsAndTargets) {
   fill(workspace.b, ramp, wave);
   struct Case {
