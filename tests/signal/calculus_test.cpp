@@ -87,7 +87,7 @@ TEST_F(CalculusTest, MirrorReflectsTheUpperHalfOntoTheLower) {
 }
 
 TEST_F(CalculusTest, ForceRemovesTheLineThroughPoint0AndPoint256) {
-  left() = make_array([](int i) { return 3.0 + 0.5 * i + std::sin(0.1 * i); },
+  left() = make_array([](int i) { return 0.3 + 0.5 * i + std::sin(0.1 * i); },
                       [](int i) { return 7.0 - i; });
   const SignalArray x = left();
   force_end_condition(left(), result());
@@ -95,7 +95,8 @@ TEST_F(CalculusTest, ForceRemovesTheLineThroughPoint0AndPoint256) {
   EXPECT_EQ(result().re[0], 0.0);
   EXPECT_NEAR(result().re[255], (x.re[255] - x.re[0]) / 256.0, 1e-13);
   for (int i = 0; i < kPoints; ++i) {
-    EXPECT_NEAR(result().re[i], x.re[i] - x.re[0] - g * i, 1e-13) << i;
+    // Exactly: the line's value is subtracted first, the first point's after it.
+    EXPECT_EQ(result().re[i], (x.re[i] - g * i) - x.re[0]) << i;
     EXPECT_EQ(result().im[i], x.im[i]) << i;
   }
 }
@@ -120,6 +121,18 @@ TEST_F(CalculusTest, SmoothWeightsOneTwoOneAndThreeOneAtTheEnds) {
   EXPECT_EQ(result().im[0], 6.0);    // 0.75 * 8 + 0.25 * 0
   EXPECT_EQ(result().re[255], 1.0);  // 0.75 * 0 + 0.25 * 4
   EXPECT_EQ(result().im[255], 6.0);  // 255 = 3 * 85: 0.75 * 8 + 0.25 * 0
+}
+
+TEST_F(CalculusTest, SmoothAddsTheLeftNeighbourFirst) {
+  // 1 + 2 * 0.5 is 2, and 2 + 2^53 is exact; 1 + 2^53 alone would round to 2^53.
+  left() = SignalArray{};
+  left().re[9] = 1.0;
+  left().re[10] = 0.5;
+  left().re[11] = 0x1p53;
+  left().im = left().re;
+  smooth(left(), result());
+  EXPECT_EQ(result().re[10], (0x1p53 + 2.0) / 4.0);
+  EXPECT_EQ(result().im[10], (0x1p53 + 2.0) / 4.0);
 }
 
 TEST_F(CalculusTest, SmoothOfAConstantIsTheConstant) {

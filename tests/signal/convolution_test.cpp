@@ -14,16 +14,16 @@
 namespace vexa::test {
 namespace {
 
-/// Y[k] = sum over m of L[m] R[k + offset - m]; offset 128 for convolution.
+/// Y[k] = sum over m of L[m] R[k + 128 - m], in doubles, the terms added in increasing m.
 SignalArray direct_convolution(const SignalArray& l, const SignalArray& r) {
   SignalArray y;
   for (int k = 0; k < kPoints; ++k) {
-    long double sum = 0.0L;
+    double sum = 0.0;
     for (int m = 0; m < kPoints; ++m) {
       const int n = k + 128 - m;
-      if (n >= 0 && n < kPoints) sum += static_cast<long double>(l.re[m]) * r.re[n];
+      if (n >= 0 && n < kPoints) sum += l.re[m] * r.re[n];
     }
-    y.re[k] = static_cast<double>(sum);
+    y.re[k] = sum;
   }
   return y;
 }
@@ -71,17 +71,18 @@ TEST_F(ConvolutionTest, MatchesTheDirectSum) {
   left() = signal_a();
   right() = signal_b();
   convolution(left(), right(), result());
-  expect_real_result(direct_convolution(signal_a(), signal_b()), 1e-12);
+  // Exactly: the terms are added in the order of the index of the left operand.
+  expect_real_result(direct_convolution(signal_a(), signal_b()), 0.0);
 }
 
 TEST_F(ConvolutionTest, UnitAtTheOriginIsTheIdentityOnEitherSide) {
-  left() = unit_at(128);
+  left() = waveform("DEL0");
   right() = signal_a();
   convolution(left(), right(), result());
   expect_real_result(signal_a(), 0.0);
 
   left() = signal_a();
-  right() = unit_at(128);
+  right() = waveform("DEL0");
   convolution(left(), right(), result());
   expect_real_result(signal_a(), 0.0);
 }

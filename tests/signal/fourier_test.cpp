@@ -1,5 +1,6 @@
 // FT and IFT against a plain centred DFT in long double, the round trip, the transform pairs
-// of a constant, a unit impulse, a cosine and a Gaussian; the COMPLEX switch; HT and IHT.
+// of a constant, a unit impulse and vexa.dat's cosine, Gaussian and rectangle; the eight-decimal
+// pi of the twiddles; the COMPLEX switch; HT and IHT.
 
 #include "signal/fourier.h"
 
@@ -102,7 +103,7 @@ TEST_F(FourierTest, UnitAtTheOriginGoesToAFlatSpectrum) {
 }
 
 TEST_F(FourierTest, CosineOfThreePeriodsHasLinesAt125And131) {
-  left() = make_array([](int i) { return std::cos(2.0 * std::numbers::pi * 3 * (i - 128) / 256); });
+  left() = waveform("COS3X");
   fourier_transform(left(), result());
   for (int k = 0; k < kPoints; ++k) {
     const double expected = k == 125 || k == 131 ? 0.5 : 0.0;
@@ -112,16 +113,29 @@ TEST_F(FourierTest, CosineOfThreePeriodsHasLinesAt125And131) {
 }
 
 TEST_F(FourierTest, GaussianIsItsOwnTransformOverSixteen) {
-  const SignalArray gauss = make_array([](int i) {
-    const double u = (i - 128) / 16.0;
-    return std::exp(-std::numbers::pi * u * u);
-  });
+  const SignalArray gauss = waveform("GAUSS");
   left() = gauss;
   fourier_transform(left(), result());
   for (int k = 0; k < kPoints; ++k) {
     EXPECT_NEAR(result().re[k] * 16, gauss.re[k], 1e-7) << k;
     EXPECT_NEAR(result().im[k] * 16, 0.0, 1e-7) << k;
   }
+}
+
+TEST_F(FourierTest, RectangleTransformsToASinc) {
+  // RECT is 1 for |u| < 16 and 1/2 at |u| = 16: its sum against exp(-i u w), w = 2 pi f / 256,
+  // is sin(16 w) cot(w / 2), the sampled sinc with zeros every 8 points and 32 at f = 0.
+  left() = waveform("RECT");
+  fourier_transform(left(), result());
+  const double tolerance = 1e-7 * 0.125;
+  for (int k = 0; k < kPoints; ++k) {
+    const int f = k - 128;
+    const double w = 2.0 * std::numbers::pi * f / kPoints;
+    const double expected = f == 0 ? 32.0 / 256 : std::sin(16 * w) / std::tan(w / 2) / 256;
+    EXPECT_NEAR(result().re[k], expected, tolerance) << k;
+    EXPECT_NEAR(result().im[k], 0.0, tolerance) << k;
+  }
+  EXPECT_EQ(result().re[128], 0.125);
 }
 
 TEST_F(FourierTest, WorkAreaContentsDoNotMatter) {
@@ -177,6 +191,10 @@ TEST(TransformInPlace, InverseOfAUnitAtIndexOneIsTheUnitCircleInNaturalOrder) {
     EXPECT_NEAR(re[k], std::cos(angle), 1e-8) << k;
     EXPECT_NEAR(im[k], std::sin(angle), 1e-8) << k;
   }
+  // Point 64 is the twiddle of angle pi / 2 itself: cos of the eight-decimal pi over 2 is
+  // 1.79e-9, where the double nearest pi would give 6e-17.
+  EXPECT_NEAR(re[64], std::cos(3.14159265 / 2), 1e-20);
+  EXPECT_NEAR(re[192], -std::cos(3.14159265 / 2), 1e-20);
 }
 
 TEST_F(FourierTest, ProgressTexts) {

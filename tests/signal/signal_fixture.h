@@ -1,14 +1,19 @@
 #pragma once
 // What the tests of the signal operations share: a fixture that puts the mode flags and the
-// buffers back, the message of a statement abort, and arrays built from formulas.
+// buffers back, the message of a statement abort, and arrays built from formulas or read from
+// vexa.dat.
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "interp/errors.h"
 #include "interp/workspace.h"
+#include "signal/program_data.h"
+#include "support/run_program.h"
 
 namespace vexa::test {
 
@@ -57,6 +62,20 @@ inline SignalArray make_array(
 /// An array that is value at point (and 0 elsewhere).
 inline SignalArray unit_at(int point, double value = 1.0) {
   return make_array([=](int i) { return i == point ? value : 0.0; });
+}
+
+/// The waveform of keyword as the built vexa.dat holds it, with imaginary parts 0.0.
+inline SignalArray waveform(std::string_view keyword) {
+  SignalArray array{};
+  FileHandle file(std::fopen(build_path("vexa.dat").c_str(), "rb"));
+  for (std::size_t t = 0; t < kWaveformTables.size(); ++t) {
+    if (keyword == kWaveformTables[t].keyword) {
+      read_waveform_table(file.get(), static_cast<long>(t) * kWaveformTableBytes, array);
+      return array;
+    }
+  }
+  ADD_FAILURE() << "no waveform " << keyword;
+  return array;
 }
 
 /// A result array filled with a value no operation produces, to see that all of it is written.
