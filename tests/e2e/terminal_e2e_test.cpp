@@ -41,6 +41,11 @@ bool is_braille(char32_t c) {
   return c >= 0x2800 && c <= 0x28FF;
 }
 
+// The marks that stand for dots where the locale is not UTF-8.
+bool is_ascii_mark(char32_t c) {
+  return c == '-' || c == '|' || c == '/' || c == '\\' || c == '.' || c == '+';
+}
+
 // The printable ASCII characters of columns [first, last) of a row, spaces left out.
 std::string squeezed(const Row& row, std::size_t first, std::size_t last) {
   std::string text;
@@ -65,10 +70,11 @@ std::string unique_socket() {
 }
 
 // One tmux server of its own (a private socket) with one pane running vexa in the session's
-// directory.
+// directory, in the locale lang.
 class TerminalRun {
  public:
-  TerminalRun(const VexaSession& session, int width, int height)
+  TerminalRun(const VexaSession& session, int width, int height,
+              const std::string& lang = "C.UTF-8")
       : session_(session), tmux_(find_tmux()), socket_(unique_socket()) {
     // vexa starts through a shell that writes its pid, so the test can signal it.
     const std::string script =
@@ -82,12 +88,19 @@ class TerminalRun {
                   "-c",          session.directory(),
                   "env",         "-u",
                   "GSX_SCREEN",  "-u",
-                  "LC_ALL",      "LANG=C.UTF-8",
+                  "LC_ALL",      "-u",
+                  "LC_CTYPE",    "LANG=" + lang,
                   "TERM=screen", "VEXA=" + build_path("vexa"),
                   "sh",          "-c",
                   script});
+    socket_path_ = tmux({"display-message", "-p", "#{socket_path}"});
+    if (!socket_path_.empty() && socket_path_.back() == '\n') socket_path_.pop_back();
   }
-  ~TerminalRun() { tmux({"kill-server"}); }
+  // The server leaves its socket behind when it is killed.
+  ~TerminalRun() {
+    tmux({"kill-server"});
+    if (!socket_path_.empty()) std::filesystem::remove(socket_path_);
+  }
   TerminalRun(const TerminalRun&) = delete;
   TerminalRun& operator=(const TerminalRun&) = delete;
 
@@ -137,15 +150,15 @@ class TerminalRun {
     return "";
   }
 
-  /// Passes the title pages and the opening summary.
-  void start_up() {
+  /// Passes the title pages and the opening summary (drawn with marks is_mark).
+  void start_up(bool (*is_mark)(char32_t) = is_braille) {
     ASSERT_TRUE(wait_for_text("V E X A"));
     keys("Enter");
     ASSERT_TRUE(wait_for_text("What comes next"));
     keys("Enter");
     ASSERT_TRUE(wait_for_text("Press any key to continue"));
-    ASSERT_TRUE(wait_for([](const std::vector<Row>& rows) {
-      return !rows.empty() && !rows[0].empty() && is_braille(rows[0][0]);
+    ASSERT_TRUE(wait_for([&](const std::vector<Row>& rows) {
+      return !rows.empty() && !rows[0].empty() && is_mark(rows[0][0]);
     }));
     keys("Enter");
   }
@@ -173,6 +186,7 @@ class TerminalRun {
   const VexaSession& session_;
   std::string tmux_;
   std::string socket_;
+  std::string socket_path_;
 };
 
 // Where A's panel shows at a terminal size: the rows of its labels (the nearest rows to their
@@ -182,7 +196,8 @@ struct PanelRows {
   std::size_t max_row, name_row, min_row, axis_column;
 };
 
-void expect_panel_of_a(const std::vector<Row>& rows, const PanelRows& p) {
+void expect_panel_of_a(const std::vector<Row>& rows, const PanelRows& p,
+                       bool (*is_mark)(char32_t) = is_braille) {
   ASSERT_EQ(rows.size(), static_cast<std::size_t>(p.height));
   EXPECT_EQ(squeezed(rows[p.max_row], 1, p.axis_column), "1");
   EXPECT_EQ(squeezed(rows[p.name_row], 1, p.axis_column), "A");
@@ -190,10 +205,12 @@ void expect_panel_of_a(const std::vector<Row>& rows, const PanelRows& p) {
   for (std::size_t r = p.max_row; r <= p.min_row; ++r) {
     SCOPED_TRACE(r);
     ASSERT_GT(rows[r].size(), p.axis_column + 1);
-    EXPECT_TRUE(is_braille(rows[r][p.axis_column]));  // the axis
+    EXPECT_TRUE(is_mark(rows[r][p.axis_column]));  // the axis
+    // The curve lies between the axis and the border in the last column.
     bool curve = false;
-    for (std::size_t c = p.axis_column + 1; c < rows[r].size(); ++c)
-      curve |= is_braille(rows[r][c]);
+    for (std::size_t c = p.axis_column + 1;
+         c + 1 < std::min(rows[r].size(), static_cast<std::size_t>(p.width)); ++c)
+      curve |= is_mark(rows[r][c]);
     EXPECT_TRUE(curve);
   }
 }
@@ -240,6 +257,24 @@ TEST_F(TerminalTest, DrawsMessagesAndRedrawsOnResize) {
   EXPECT_EQ(run.wait_for_file("status.txt"), "0\n");
   EXPECT_EQ(run.wait_for_file("after.txt"), run.wait_for_file("before.txt"));
   EXPECT_TRUE(run.wait_for_text("Please wait, printing graphics screen..."));
+}
+
+// Where the locale is not UTF-8 the lines are ASCII marks: no byte of the screen is outside ASCII.
+TEST_F(TerminalTest, AsciiMarksWithoutAUtf8Locale) {
+  VexaSession session;
+  TerminalRun run(session, 100, 50, "C");
+  run.start_up(is_ascii_mark);
+  run.type("A=SINX");
+  run.keys("Enter");
+  const PanelRows small{100, 50, 30, 36, 41, 12};
+  ASSERT_TRUE(run.wait_for([&](const std::vector<Row>& rows) {
+    return rows.size() == 50 && squeezed(rows[small.min_row], 1, small.axis_column) == "-1";
+  }));
+  const std::vector<Row> rows = run.screen();
+  expect_panel_of_a(rows, small, is_ascii_mark);
+  for (const Row& row : rows) {
+    for (char32_t c : row) EXPECT_LT(c, 128u);
+  }
 }
 
 // Ctrl-C is a key (the program ends with 130); a signal from outside ends it by the signal. Both

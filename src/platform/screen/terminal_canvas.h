@@ -8,8 +8,8 @@
 // for the dots of a dropped line that lie just past the edge of the fill that dropped it.
 //
 // Normalised x maps onto the dot columns as pixel_x(x, 2 * columns) and y onto the dot rows as
-// pixel_y(y, 4 * rows) (render/renderer.h); a character goes to the column round(x * columns /
-// 32768) and to the row whose lower edge is nearest its y.
+// pixel_y(y, 4 * rows) (render/renderer.h); a character goes to the column that holds its x,
+// floor(x * columns / 32768), and to the row whose lower edge is nearest its y.
 
 #include <cstdint>
 #include <string>
