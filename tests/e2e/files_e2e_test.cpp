@@ -51,8 +51,12 @@ TEST(DataFiles, SavedFilesRestoreInANewRunAndViewWithFile) {
   const SessionResult restored =
       session.run(kPastStartUp + "RESTORE\nFILE\na.dat\nx\nSAVE\nEXIT\n");
   ASSERT_EQ(restored.status, 0);
-  const std::vector<std::string> restore =
+  // From RESTORE's last file up to FILE's prompt, so that FILE's own drawing of A does not count.
+  std::vector<std::string> restore =
       lines_from(restored.trace, message_call_wide("restoring IC from IC.DAT"));
+  restore.erase(
+      std::find(restore.begin(), restore.end(), message_call_wide("Enter file name below")),
+      restore.end());
   for (const char* panel_erase : {"fill 200,5000 ", "fill 200,14200 ", "fill 200,23400 "}) {
     EXPECT_FALSE(only(restore, {panel_erase}).empty()) << panel_erase;
   }

@@ -178,7 +178,7 @@ TEST_F(ArrayFilesTest, RestoreStopsAtTheFirstFileThatFailsKeepingWhatItHasRead) 
   const Case cases[] = {
       {"all six plain", 0, plain_file(0), kAll, 0},
       {"ic.dat missing", 5, "", 5, 0},
-      {"a.dat of 300 numbers", 0, plain_file(0) + std::string(44 * 5, '9'), kAll, 0},
+      {"a.dat of 300 numbers", 0, plain_file(0) + plain_file(5, 44), kAll, 0},
       {"several a line, blank lines, CR LF", 0, several, kAll, 0},
       {"1.5E+03 and 1500 forms", 1, exponents, kAll, 0},
       {"a word at item 100 of b.dat", 1, word_at_100, 1, 99},

@@ -162,6 +162,19 @@ TEST_F(FileViewerTest, FindsNamesTypedInUpperCaseAndRefusesWhatCannotBeRead) {
     EXPECT_EQ(real_part_of_a(), c.opens ? window(0, c.count) : std::vector<double>(kPoints, 4.0));
     EXPECT_EQ(workspace.a.im[0], c.opens ? 0.0 : 5.0);
   }
+
+  // A sysctl file refuses writing by its mode even to root, so this read-only file stays
+  // read-only whoever runs the tests; its name, typed in upper case, is found ignoring case.
+  const char* sysctl = "/proc/sys/kernel/ngroups_max";
+  double ngroups_max = 0.0;
+  if (!(std::ifstream(sysctl) >> ngroups_max)) GTEST_SKIP() << sysctl << " cannot be read";
+  restart();
+  start_screen(std::string(sysctl) + "\r");
+  EXPECT_FALSE(run_command(file_command).aborted);
+  EXPECT_EQ(messages(), with_prompt({"End of file 0-256"}));
+  std::vector<double> expected(kPoints, 0.0);
+  expected[0] = ngroups_max;
+  EXPECT_EQ(real_part_of_a(), expected);
 }
 
 /// A screen that types a name, then S for ever, and draws nothing: a long file is viewed to its
