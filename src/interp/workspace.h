@@ -87,7 +87,6 @@ struct Workspace {
   char history_lines[2][kTextBufferSize] = {" ", " "};
 
   FileHandle program_data_file;  ///< vexa.dat, open read-only for the whole run
-  FileHandle data_file;          ///< the data file of FILE, open only while it runs
 };
 
 /// The one Workspace.
