@@ -70,10 +70,17 @@ class KeyMode {
   }
   ~KeyMode() {
     if (!active_) return;
-    // The terminal first: a signal arriving in between only restores it once more.
+    // The signals wait while the terminal and the handlers go back: a stop in between would
+    // otherwise leave a SIGCONT that puts the key mode back after the wait has ended.
+    sigset_t blocked;
+    sigset_t before;
+    sigemptyset(&blocked);
+    for (const Handler& h : kHandlers) sigaddset(&blocked, h.signal_number);
+    sigprocmask(SIG_BLOCK, &blocked, &before);
     tcsetattr(STDIN_FILENO, TCSANOW, &saved_mode);
     for (std::size_t i = 0; i < kHandlers.size(); ++i)
       sigaction(kHandlers[i].signal_number, &previous_[i], nullptr);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
   }
   KeyMode(const KeyMode&) = delete;
   KeyMode& operator=(const KeyMode&) = delete;

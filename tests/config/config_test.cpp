@@ -253,8 +253,7 @@ void make_files(const std::string& dir, const Case& c) {
   for (const auto& [name, content] : c.files_before) {
     std::string path = dir + "/" + name;
     if (content == kDirectory) {
-      fs::create_directory(path);
-      write_file(path + "/keep", "a file inside");  // not an empty directory that rmdir takes
+      fs::create_directory(path);  // empty: a remove that took directories would take it
     } else {
       write_file(path, content);
       if (name == "hgc.com") fs::permissions(path, fs::perms::owner_all);
