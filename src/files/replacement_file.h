@@ -1,6 +1,6 @@
 #pragma once
-// A file written in full beside the one it replaces and put in its place only when every byte is
-// on disk, so a failed write never costs the old file.
+// A file written in full beside the one it replaces and put in its place only when every write
+// and the close have succeeded, so a failed write never costs the old file.
 
 #include <cstdio>
 #include <string>
