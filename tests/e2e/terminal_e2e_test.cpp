@@ -278,7 +278,7 @@ TEST_F(TerminalTest, AsciiMarksWithoutAUtf8Locale) {
 }
 
 // Ctrl-C is a key (the program ends with 130); a signal from outside ends it by the signal. Both
-// leave the terminal as it was.
+// leave the terminal as it was, with the console text of a hard copy shown.
 TEST_F(TerminalTest, TerminalRestoredAfterCtrlCAndSignals) {
   const struct {
     const char* name;
@@ -298,6 +298,11 @@ TEST_F(TerminalTest, TerminalRestoredAfterCtrlCAndSignals) {
     run.type("A=SINX");
     run.keys("Enter");
     ASSERT_TRUE(run.wait_for_text("-1"));
+    run.type("PRINT");
+    run.keys("Enter");
+    ASSERT_TRUE(run.wait_for([&](const std::vector<Row>&) {
+      return std::filesystem::exists(session.path("vexa-print-001.pdf"));
+    }));
     if (c.signal == 0) {
       run.keys("C-c");
     } else {
@@ -309,6 +314,7 @@ TEST_F(TerminalTest, TerminalRestoredAfterCtrlCAndSignals) {
     std::string before = run.wait_for_file("before.txt");
     ASSERT_FALSE(before.empty());
     EXPECT_EQ(run.wait_for_file("after.txt"), before);
+    EXPECT_TRUE(run.wait_for_text("Please wait, printing graphics screen..."));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <csignal>
+#include <cstddef>
 
 namespace platform {
 namespace {
@@ -20,21 +21,36 @@ struct SavedTerminal {
   termios mode{};
   std::array<char, 255> reset{};
   volatile std::sig_atomic_t reset_length = 0;
+  std::array<char, 4096> console{};
+  volatile std::sig_atomic_t console_length = 0;
   std::array<struct sigaction, kSignals.size()> previous{};
   std::array<bool, kSignals.size()> installed{};
 };
 
 SavedTerminal saved;
 
-extern "C" void restore_terminal_on_signal(int signal_number) {
-  if (saved.have_mode) tcsetattr(saved.fd, TCSANOW, &saved.mode);
-  std::size_t length = static_cast<std::size_t>(saved.reset_length);
+void write_all(const char* bytes, std::size_t length) {
   std::size_t done = 0;
   while (done < length) {
-    ssize_t n = write(saved.fd, saved.reset.data() + done, length - done);
+    ssize_t n = write(saved.fd, bytes + done, length - done);
     if (n <= 0) break;
     done += static_cast<std::size_t>(n);
   }
+}
+
+// Copies bytes into a buffer the handler reads: the length is cleared first and set last.
+template <std::size_t N>
+void keep(std::string_view bytes, std::array<char, N>& buffer, volatile std::sig_atomic_t& length) {
+  length = 0;
+  std::size_t n = std::min(bytes.size(), N);
+  std::copy_n(bytes.end() - static_cast<std::ptrdiff_t>(n), n, buffer.begin());
+  length = static_cast<std::sig_atomic_t>(n);
+}
+
+extern "C" void restore_terminal_on_signal(int signal_number) {
+  if (saved.have_mode) tcsetattr(saved.fd, TCSANOW, &saved.mode);
+  write_all(saved.reset.data(), static_cast<std::size_t>(saved.reset_length));
+  write_all(saved.console.data(), static_cast<std::size_t>(saved.console_length));
   // The handler was reset to the default on entry (SA_RESETHAND): the signal raised here is
   // delivered as soon as the handler returns, and ends the program.
   raise(signal_number);
@@ -63,14 +79,16 @@ TerminalRestore::~TerminalRestore() {
     if (saved.installed[i]) sigaction(kSignals[i], &saved.previous[i], nullptr);
   }
   saved.reset_length = 0;
+  saved.console_length = 0;
   saved.have_mode = false;
 }
 
 void TerminalRestore::set_reset_sequences(std::string_view bytes) {
-  saved.reset_length = 0;
-  std::size_t n = std::min(bytes.size(), saved.reset.size());
-  std::copy_n(bytes.begin(), n, saved.reset.begin());
-  saved.reset_length = static_cast<std::sig_atomic_t>(n);
+  keep(bytes.substr(0, saved.reset.size()), saved.reset, saved.reset_length);
+}
+
+void TerminalRestore::set_console_text(std::string_view text) {
+  keep(text, saved.console, saved.console_length);
 }
 
 }  // namespace platform

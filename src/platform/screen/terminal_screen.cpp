@@ -108,6 +108,11 @@ TerminalScreen::~TerminalScreen() {
   }
 }
 
+void TerminalScreen::console_write(std::string_view text) {
+  console_ += text;
+  restore_->set_console_text(console_);
+}
+
 int TerminalScreen::read_key() {
   if (pending_scan_code_ >= 0) {
     int code = pending_scan_code_;

@@ -33,7 +33,7 @@ class TerminalScreen final : public ScreenBackend {
   void set_raster(ScreenRaster raster) override { picture_.set_raster(raster); }
   int read_key() override;
   void bell() override;
-  void console_write(std::string_view text) override { console_ += text; }
+  void console_write(std::string_view text) override;
   void text_clear(int top, int left, int bottom, int right) override;
   void text_write(int row, int col, std::string_view characters) override;
 
