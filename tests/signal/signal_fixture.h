@@ -64,7 +64,7 @@ inline SignalArray unit_at(int point, double value = 1.0) {
   return make_array([=](int i) { return i == point ? value : 0.0; });
 }
 
-/// The waveform of keyword as the built vexa.dat holds it, with imaginary parts 0.0.
+/// The waveform of keyword as the built vexa.dat holds it, its imaginary parts all zero.
 inline SignalArray waveform(std::string_view keyword) {
   SignalArray array{};
   FileHandle file(std::fopen(build_path("vexa.dat").c_str(), "rb"));
