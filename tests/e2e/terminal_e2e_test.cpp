@@ -55,6 +55,13 @@ std::string squeezed(const Row& row, std::size_t first, std::size_t last) {
   return text;
 }
 
+// A row as text, with "?" for what is not printable ASCII.
+std::string ascii(const Row& row) {
+  std::string text;
+  for (char32_t c : row) text += c >= ' ' && c < 127 ? static_cast<char>(c) : '?';
+  return text;
+}
+
 std::string find_tmux() {
   for (const char* path : {"/usr/bin/tmux", "/usr/local/bin/tmux", "/bin/tmux"}) {
     if (access(path, X_OK) == 0) return path;
@@ -190,10 +197,11 @@ class TerminalRun {
 };
 
 // Where A's panel shows at a terminal size: the rows of its labels (the nearest rows to their
-// y: max 12650, name 8825, min 5187) and the column of its axis (x = 4000).
+// y: max 12650, name 8825, min 5187), the column of its axis (x = 4000) and of the right border,
+// the last column the drawing takes (89 of them from 89 to 177 columns).
 struct PanelRows {
-  int width, height;
-  std::size_t max_row, name_row, min_row, axis_column;
+  int height;
+  std::size_t max_row, name_row, min_row, axis_column, border_column;
 };
 
 void expect_panel_of_a(const std::vector<Row>& rows, const PanelRows& p,
@@ -204,13 +212,13 @@ void expect_panel_of_a(const std::vector<Row>& rows, const PanelRows& p,
   EXPECT_EQ(squeezed(rows[p.min_row], 1, p.axis_column), "-1");
   for (std::size_t r = p.max_row; r <= p.min_row; ++r) {
     SCOPED_TRACE(r);
-    ASSERT_GT(rows[r].size(), p.axis_column + 1);
-    EXPECT_TRUE(is_mark(rows[r][p.axis_column]));  // the axis
-    // The curve lies between the axis and the border in the last column.
+    // The pane's rows come without their trailing blanks: nothing is drawn past the border.
+    ASSERT_EQ(rows[r].size(), p.border_column + 1);
+    EXPECT_TRUE(is_mark(rows[r][p.axis_column]));    // the axis
+    EXPECT_TRUE(is_mark(rows[r][p.border_column]));  // the border
+    // The curve lies between the axis and the border.
     bool curve = false;
-    for (std::size_t c = p.axis_column + 1;
-         c + 1 < std::min(rows[r].size(), static_cast<std::size_t>(p.width)); ++c)
-      curve |= is_mark(rows[r][c]);
+    for (std::size_t c = p.axis_column + 1; c < p.border_column; ++c) curve |= is_mark(rows[r][c]);
     EXPECT_TRUE(curve);
   }
 }
@@ -228,7 +236,7 @@ TEST_F(TerminalTest, DrawsMessagesAndRedrawsOnResize) {
   run.start_up();
   run.type("A=SINX");
   run.keys("Enter");
-  const PanelRows small{100, 50, 30, 36, 41, 12};
+  const PanelRows small{50, 30, 36, 41, 10, 88};
   ASSERT_TRUE(run.wait_for([&](const std::vector<Row>& rows) {
     return rows.size() == 50 && squeezed(rows[small.min_row], 1, small.axis_column) == "-1";
   }));
@@ -237,12 +245,14 @@ TEST_F(TerminalTest, DrawsMessagesAndRedrawsOnResize) {
   run.type("FOO");
   run.keys("Enter");
   EXPECT_TRUE(run.wait_for_text("FUNCTION NOT FOUND"));
+  // Each character takes one cell: the message line reads as typed, to the border's column.
+  EXPECT_EQ(ascii(run.screen()[44]), "FUNCTION NOT FOUND" + std::string(62, ' ') + "VEXA v1.5");
   run.type("COMPLEX ON");
   run.keys("Enter");
   EXPECT_TRUE(run.wait_for_text("*COMPLEX*"));
 
   run.resize(120, 60);
-  const PanelRows large{120, 60, 36, 43, 50, 14};
+  const PanelRows large{60, 36, 43, 50, 10, 88};
   ASSERT_TRUE(run.wait_for([&](const std::vector<Row>& rows) {
     return rows.size() == 60 && squeezed(rows[large.min_row], 1, large.axis_column) == "-1";
   }));
@@ -266,7 +276,7 @@ TEST_F(TerminalTest, AsciiMarksWithoutAUtf8Locale) {
   run.start_up(is_ascii_mark);
   run.type("A=SINX");
   run.keys("Enter");
-  const PanelRows small{100, 50, 30, 36, 41, 12};
+  const PanelRows small{50, 30, 36, 41, 10, 88};
   ASSERT_TRUE(run.wait_for([&](const std::vector<Row>& rows) {
     return rows.size() == 50 && squeezed(rows[small.min_row], 1, small.axis_column) == "-1";
   }));

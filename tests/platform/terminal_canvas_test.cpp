@@ -1,4 +1,4 @@
-// The terminal's cells: braille lines, text in the nearest cells, erasing, and the same cells
+// The terminal's cells: braille lines, text at its character positions, erasing, and the same cells
 // whether drawn call by call or again from the picture.
 
 #include "platform/screen/terminal_canvas.h"
@@ -75,27 +75,53 @@ std::string repeated(const std::string& text, int n) {
   return all;
 }
 
-// At 100 columns a cell is 327.68 units, narrower than a character: the message line's
-// characters at 100 + 370 k land in the cells that hold them, columns 0 to 5, 7 ... 10 of row 44
-// (whose lower edge, 32768 - 45 x 655.36 = 3276.8, is the nearest to y = 3050); the skipped
-// column is blanked.
-TEST(TerminalCanvas, TextGoesToTheNearestCells) {
-  TerminalCanvas canvas(100, 50);
-  canvas.draw(line_item({{0, 3900}, {32767, 3900}}), kWide);  // dot row 176: row 44
-  canvas.draw(text_item({100, 3050}, "ABCDEFGHIJ"), kWide);
-  EXPECT_EQ(canvas.row_text(44, true), "ABCDEF GHIJ" + repeated("⠉", 89));
-  // The input line (y = 0) is the last row; Z at 32740 lies in the last column's cell, W at
-  // 33110 is past the right edge and cut.
-  canvas.draw(text_item({32000, 0}, "XYZW"), kWide);
-  EXPECT_EQ(canvas.row_text(49, true), std::string(97, ' ') + "XYZ");
+// The 90-column class has 89 character positions of 370 units. From 89 columns on, the drawing
+// takes the widest multiple of 89 columns and a character position k cells: at 100 columns the
+// message line's characters at 100 + 370 i fill columns 0 to 9 of row 44 (whose lower edge,
+// 32768 - 45 x 655.36 = 3276.8, is the nearest to y = 3050), and the line beneath ends at
+// column 88; at 200 columns each takes two cells, the second blanked. Below 89 columns a
+// character goes to the column of 409.6 units that holds its x: at 80, C and D share column 2.
+// On the input line (y = 0), W at 33110 is past the right edge and cut.
+TEST(TerminalCanvas, TextGoesToItsCharacterPositions) {
+  const struct {
+    int columns;
+    std::string message_row;
+    std::string input_row;
+  } cases[] = {
+      {80, "ABDEFGHIJ" + repeated("⠉", 71), std::string(78, ' ') + "XZ"},
+      {100, "ABCDEFGHIJ" + repeated("⠉", 79) + std::string(11, ' '),
+       std::string(86, ' ') + "XYZ" + std::string(11, ' ')},
+      {200, "A B C D E F G H I J" + repeated("⠉", 159) + std::string(22, ' '),
+       std::string(172, ' ') + "X Y Z" + std::string(23, ' ')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.columns);
+    TerminalCanvas canvas(c.columns, 50);
+    canvas.draw(line_item({{0, 3900}, {32767, 3900}}), kWide);  // dot row 176: row 44
+    canvas.draw(text_item({100, 3050}, "ABCDEFGHIJ"), kWide);
+    canvas.draw(text_item({32000, 0}, "XYZW"), kWide);
+    EXPECT_EQ(canvas.row_text(44, true), c.message_row);
+    EXPECT_EQ(canvas.row_text(49, true), c.input_row);
+  }
 }
 
+// A text blanks the characters placed from inside its span, and the cells between its own.
 TEST(TerminalCanvas, OpaqueTextReplacesWhatItsCellsHold) {
-  TerminalCanvas canvas(100, 50);
-  canvas.draw(text_item({100, 3050}, "ILLEGAL SYNTAX"), kWide);
-  canvas.draw(text_item({100, 3050}, "OK"), kWide);
-  // Its characters at columns 0 to 5 and 7 to 14; "OK" replaces the first two.
-  EXPECT_EQ(canvas.row_text(44, true).substr(0, 18), "OKLEGA L SYNTAX   ");
+  const struct {
+    int columns;
+    std::string start_of_row;
+  } cases[] = {
+      {80, "OKEGAL SYNTX    "},  // narrow cells: an L and an A lost under their neighbours
+      {100, "OKLEGAL SYNTAX  "},
+      {200, "O K L E G A L   "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.columns);
+    TerminalCanvas canvas(c.columns, 50);
+    canvas.draw(text_item({100, 3050}, "ILLEGAL SYNTAX"), kWide);
+    canvas.draw(text_item({100, 3050}, "OK"), kWide);
+    EXPECT_EQ(canvas.row_text(44, true).substr(0, 16), c.start_of_row);
+  }
 }
 
 // A fill clears the dots and the characters placed inside it.

@@ -18,8 +18,8 @@ constexpr char32_t kBrailleBlank = 0x2800;
 constexpr std::uint8_t kDotBits[kDotRows][kDotColumns] = {
     {0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
 
-// The column whose cell holds x (the cell whose centre is nearest): the last character of the
-// message line, at 32660, stays on the screen at every width.
+// The column whose cell holds x: the last character of the message line, at 32660, stays on
+// the screen at every width.
 int nearest_column(int x, int columns) {
   return static_cast<int>(std::floor(static_cast<double>(x) * columns / kNormalisedExtent));
 }
@@ -44,6 +44,29 @@ struct Range {
   int first;
   int last;
 };
+
+// How the cells take the normalised space for a class whose characters are char_width wide.
+// Where the terminal has a cell for every character position, the drawing takes the widest
+// whole multiple of those positions, so each character gets the same number of cells: a text
+// and the line editor's characters drawn one by one then read without gaps. On a narrower
+// terminal the drawing takes every cell, and a character the cell that holds its x.
+struct ColumnGrid {
+  int used;           // the columns the drawing takes, from the left
+  int per_character;  // cells a character position takes; 0 where there are too few cells
+};
+
+ColumnGrid column_grid(int columns, int char_width) {
+  if (char_width <= 0) return {columns, 0};
+  const int positions = (kNormalisedExtent + char_width - 1) / char_width;
+  if (columns < positions) return {columns, 0};
+  const int per_character = columns / positions;
+  return {per_character * positions, per_character};
+}
+
+int text_column(int x, int char_width, ColumnGrid grid) {
+  if (grid.per_character == 0) return nearest_column(x, grid.used);
+  return static_cast<int>(std::floor(static_cast<double>(x) / char_width)) * grid.per_character;
+}
 
 }  // namespace
 
@@ -83,6 +106,7 @@ char ascii_mark(std::uint8_t dots) {
 
 void TerminalCanvas::resize(int columns, int rows) {
   columns_ = std::max(columns, 1);
+  used_columns_ = columns_;
   rows_ = std::max(rows, 1);
   cells_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), {});
 }
@@ -99,6 +123,7 @@ void TerminalCanvas::draw_picture(const Picture& picture, const TextMetrics& met
 }
 
 void TerminalCanvas::draw(const PictureItem& item, const TextMetrics& metrics) {
+  used_columns_ = column_grid(columns_, metrics.char_width).used;
   switch (item.kind) {
     case PictureItem::Kind::polyline:
       if (item.points.size() == 1) line(item.points[0], item.points[0]);
@@ -114,7 +139,7 @@ void TerminalCanvas::draw(const PictureItem& item, const TextMetrics& metrics) {
 }
 
 void TerminalCanvas::set_dot(int dot_x, int dot_y) {
-  if (dot_x < 0 || dot_y < 0 || dot_x >= columns_ * kDotColumns || dot_y >= rows_ * kDotRows)
+  if (dot_x < 0 || dot_y < 0 || dot_x >= used_columns_ * kDotColumns || dot_y >= rows_ * kDotRows)
     return;
   CanvasCell& c = cells_[index(dot_x / kDotColumns, dot_y / kDotRows)];
   std::uint8_t bit = kDotBits[dot_y % kDotRows][dot_x % kDotColumns];
@@ -125,9 +150,9 @@ void TerminalCanvas::set_dot(int dot_x, int dot_y) {
 
 // Bresenham between the dots of the two points, both ends included.
 void TerminalCanvas::line(NormalisedPoint from, NormalisedPoint to) {
-  int x0 = pixel_x(from.x, columns_ * kDotColumns);
+  int x0 = pixel_x(from.x, used_columns_ * kDotColumns);
   int y0 = pixel_y(from.y, rows_ * kDotRows);
-  int x1 = pixel_x(to.x, columns_ * kDotColumns);
+  int x1 = pixel_x(to.x, used_columns_ * kDotColumns);
   int y1 = pixel_y(to.y, rows_ * kDotRows);
   int dx = std::abs(x1 - x0);
   int dy = -std::abs(y1 - y0);
@@ -151,37 +176,43 @@ void TerminalCanvas::line(NormalisedPoint from, NormalisedPoint to) {
 
 void TerminalCanvas::text(NormalisedPoint at, const std::string& characters,
                           const TextMetrics& metrics) {
+  const ColumnGrid grid = column_grid(columns_, metrics.char_width);
   // Opaque: characters placed earlier from inside this text's cells go first.
   int n = static_cast<int>(characters.size());
   int right = at.x + n * metrics.char_width;
   int top = at.y + metrics.line_height;
-  Range columns{std::max(nearest_column(at.x, columns_), 0),
-                std::min(nearest_column(right, columns_), columns_ - 1)};
   Range rows{std::max(nearest_row(top, rows_), 0), std::min(nearest_row(at.y, rows_), rows_ - 1)};
-  for (int r = rows.first; r <= rows.last; ++r) {
-    for (int c = columns.first; c <= columns.last; ++c) {
+  erase_characters({at.x, at.y}, {right - 1, top - 1}, rows.first, rows.last);
+  int row = nearest_row(at.y, rows_);
+  if (row < 0 || row >= rows_) return;
+  int previous = used_columns_;
+  for (int k = 0; k < n; ++k) {
+    NormalisedPoint anchor{at.x + k * metrics.char_width, at.y};
+    int column = text_column(anchor.x, metrics.char_width, grid);
+    // Where a character takes more than one cell, or cells are narrower than characters, the
+    // cells skipped between two characters are blanked as part of the text, so that it stays
+    // opaque and readable.
+    for (int gap = std::max(previous + 1, 0); gap < std::min(column, used_columns_); ++gap) {
+      put_character(gap, row, ' ', {gap * kNormalisedExtent / used_columns_, at.y});
+    }
+    previous = column;
+    if (column >= 0 && column < used_columns_)
+      put_character(column, row, characters[static_cast<std::size_t>(k)], anchor);
+  }
+}
+
+// Blanks the characters of the rows whose anchors lie in the rectangle, both corners included.
+void TerminalCanvas::erase_characters(NormalisedPoint low, NormalisedPoint high, int first_row,
+                                      int last_row) {
+  for (int r = first_row; r <= last_row; ++r) {
+    for (int c = 0; c < columns_; ++c) {
       CanvasCell& cell = cells_[index(c, r)];
       NormalisedPoint a = cell.anchor;
-      if (cell.character != 0 && a.x >= at.x && a.x < right && a.y >= at.y && a.y < top) {
+      if (cell.character != 0 && a.x >= low.x && a.x <= high.x && a.y >= low.y && a.y <= high.y) {
         cell.character = 0;
         cell.changed = true;
       }
     }
-  }
-  int row = nearest_row(at.y, rows_);
-  if (row < 0 || row >= rows_) return;
-  int previous = columns_;
-  for (int k = 0; k < n; ++k) {
-    NormalisedPoint anchor{at.x + k * metrics.char_width, at.y};
-    int column = nearest_column(anchor.x, columns_);
-    // Where cells are narrower than characters, the cells skipped between two characters are
-    // blanked as part of the text, so that it stays opaque and readable.
-    for (int gap = std::max(previous + 1, 0); gap < std::min(column, columns_); ++gap) {
-      put_character(gap, row, ' ', {gap * kNormalisedExtent / columns_, at.y});
-    }
-    previous = column;
-    if (column >= 0 && column < columns_)
-      put_character(column, row, characters[static_cast<std::size_t>(k)], anchor);
   }
 }
 
@@ -198,7 +229,7 @@ void TerminalCanvas::fill(const std::vector<NormalisedPoint>& corners) {
       std::minmax_element(corners.begin(), corners.end(), [](auto a, auto b) { return a.x < b.x; });
   auto [bottom, top] =
       std::minmax_element(corners.begin(), corners.end(), [](auto a, auto b) { return a.y < b.y; });
-  const int dot_width = columns_ * kDotColumns;
+  const int dot_width = used_columns_ * kDotColumns;
   const int dot_height = rows_ * kDotRows;
   // The dots whose centres lie inside: a dot only touched at the edge keeps what it shows (a
   // border next to an erased area stays however coarse the terminal).
@@ -216,21 +247,9 @@ void TerminalCanvas::fill(const std::vector<NormalisedPoint>& corners) {
       c.changed = true;
     }
   }
-  Range columns{std::max(nearest_column(left->x, columns_), 0),
-                std::min(nearest_column(right->x, columns_), columns_ - 1)};
   Range rows{std::max(nearest_row(top->y, rows_), 0),
              std::min(nearest_row(bottom->y, rows_), rows_ - 1)};
-  for (int r = rows.first; r <= rows.last; ++r) {
-    for (int c = columns.first; c <= columns.last; ++c) {
-      CanvasCell& cell = cells_[index(c, r)];
-      NormalisedPoint a = cell.anchor;
-      if (cell.character != 0 && a.x >= left->x && a.x <= right->x && a.y >= bottom->y &&
-          a.y <= top->y) {
-        cell.character = 0;
-        cell.changed = true;
-      }
-    }
-  }
+  erase_characters({left->x, bottom->y}, {right->x, top->y}, rows.first, rows.last);
 }
 
 std::string TerminalCanvas::row_text(int row, bool utf8) const {

@@ -1,15 +1,19 @@
 #pragma once
 // The graphics screen as a grid of terminal cells. Lines are braille dots, 2 x 4 a cell (dot
-// bits as in U+2800 to U+28FF), drawn with Bresenham between the dots of their points; text
-// puts each character in the cell nearest its own position (x + k * char_width for the k-th),
+// bits as in U+2800 to U+28FF), drawn with Bresenham between the dots of their points; text is
 // opaque (a cell skipped between two characters is blanked). A fill erases the dots whose
 // centres lie inside the rectangle and the characters placed from inside it. Drawing a picture
 // item by item and drawing it again from its pruned Picture (a resize) give the same cells, but
 // for the dots of a dropped line that lie just past the edge of the fill that dropped it.
 //
-// Normalised x maps onto the dot columns as pixel_x(x, 2 * columns) and y onto the dot rows as
-// pixel_y(y, 4 * rows) (render/renderer.h); a character goes to the column that holds its x,
-// floor(x * columns / 32768), and to the row whose lower edge is nearest its y.
+// The character positions of the class are n = ceil(32768 / char_width) across (89 or 80).
+// With at least n columns the drawing takes the first k * n of them, k = columns / n, and the
+// character at x goes to column k * floor(x / char_width): every character takes k cells, so
+// texts, and the line editor's characters drawn one by one, read without gaps. With fewer, the
+// drawing takes every column and a character the column that holds its x,
+// floor(x * columns / 32768). Normalised x maps onto the dot columns of the drawing as
+// pixel_x(x, 2 * used columns) and y onto the dot rows as pixel_y(y, 4 * rows)
+// (render/renderer.h); a character goes to the row whose lower edge is nearest its y.
 
 #include <cstdint>
 #include <string>
@@ -61,8 +65,10 @@ class TerminalCanvas {
   void text(NormalisedPoint at, const std::string& characters, const TextMetrics& metrics);
   void fill(const std::vector<NormalisedPoint>& corners);
   void put_character(int column, int row, char character, NormalisedPoint anchor);
+  void erase_characters(NormalisedPoint low, NormalisedPoint high, int first_row, int last_row);
 
   int columns_ = 1;
+  int used_columns_ = 1;  // the columns the drawing takes, from the left
   int rows_ = 1;
   std::vector<CanvasCell> cells_;
 };
