@@ -1,5 +1,6 @@
 #include "config/key_wait.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 
 #include "config/console.h"
 
@@ -59,13 +61,14 @@ class KeyMode {
   KeyMode() {
     if (tcgetattr(STDIN_FILENO, &saved_mode) != 0) return;
     active_ = true;
-    for (std::size_t i = 0; i < kHandlers.size(); ++i) {
-      install(kHandlers[i].signal_number, kHandlers[i].handler, &previous_[i]);
-    }
+    // The key mode is complete before the SIGCONT handler that applies it is in place.
     key_mode = saved_mode;
     key_mode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
     key_mode.c_cc[VMIN] = 1;
     key_mode.c_cc[VTIME] = 0;
+    for (std::size_t i = 0; i < kHandlers.size(); ++i) {
+      install(kHandlers[i].signal_number, kHandlers[i].handler, &previous_[i]);
+    }
     tcsetattr(STDIN_FILENO, TCSANOW, &key_mode);
   }
   ~KeyMode() {
@@ -93,12 +96,57 @@ class KeyMode {
   std::array<struct sigaction, kHandlers.size()> previous_{};
 };
 
-void read_terminal_key() {
-  // Straight from the terminal, one byte: the stdio buffer is still empty, since the key comes
-  // before every answer, and must not swallow keys typed after this one.
-  char key = 0;
-  while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
+constexpr unsigned char kEscape = 0x1B;
+// How long the rest of a key may take to follow its first byte, in milliseconds.
+constexpr int kKeyRestWait = 100;
+
+/// One byte straight from the terminal (none at its end); with a wait, none unless it comes
+/// within that many milliseconds.
+std::optional<unsigned char> read_byte(int wait_ms = -1) {
+  for (;;) {
+    pollfd input = {STDIN_FILENO, POLLIN, 0};
+    int ready = poll(&input, 1, wait_ms);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return std::nullopt;
+    unsigned char byte = 0;
+    ssize_t got = read(STDIN_FILENO, &byte, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got != 1) return std::nullopt;
+    return byte;
   }
+}
+
+/// How many continuation bytes a UTF-8 character takes after its first byte.
+int utf8_continuations(unsigned char first) {
+  if ((first & 0xE0) == 0xC0) return 1;
+  if ((first & 0xF0) == 0xE0) return 2;
+  if ((first & 0xF8) == 0xF0) return 3;
+  return 0;
+}
+
+/// The rest of an escape sequence: ESC [ parameters final byte, ESC O and one byte, or ESC and
+/// one byte (a key pressed with Alt).
+void read_escape_rest() {
+  std::optional<unsigned char> second = read_byte(kKeyRestWait);
+  if (!second) return;  // the Esc key itself
+  if (*second == 'O') {
+    read_byte(kKeyRestWait);
+  } else if (*second == '[') {
+    for (std::optional<unsigned char> b = read_byte(kKeyRestWait); b && *b >= 0x20 && *b < 0x40;
+         b = read_byte(kKeyRestWait)) {
+    }
+  }
+}
+
+void read_terminal_key() {
+  // Straight from the terminal: the stdio buffer is still empty, since the key comes before
+  // every answer, and must not swallow keys typed after this one. A cursor or function key or a
+  // letter beyond ASCII sends several bytes: all of them are the one key, else the rest would
+  // begin the next answer.
+  std::optional<unsigned char> first = read_byte();
+  if (!first) return;
+  if (*first == kEscape) return read_escape_rest();
+  for (int i = utf8_continuations(*first); i > 0; --i) read_byte(kKeyRestWait);
 }
 
 }  // namespace

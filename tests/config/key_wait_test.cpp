@@ -128,6 +128,38 @@ TEST(ConfigKeyWait, KeyIsTakenWithoutEchoAndTheTerminalModeComesBack) {
   fs::remove_all(dir);
 }
 
+// Keys that a terminal sends as several bytes: the whole key is taken, so the first answer is
+// read as typed ("n": the requirements are missing, status 1).
+struct MultiByteKey {
+  const char* name;
+  const char* bytes;
+};
+
+class ConfigKeyWaitMultiByte : public testing::TestWithParam<MultiByteKey> {};
+
+TEST_P(ConfigKeyWaitMultiByte, TakesTheWholeKey) {
+  std::string dir = make_temp_dir("config-tty");
+  TerminalRun run(dir);
+  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.wait_for_output(kKeyPrompt));
+  ASSERT_TRUE(run.wait_for_key_mode());
+  run.type(GetParam().bytes);
+  ASSERT_TRUE(run.wait_for_output(kRequirementsQ));
+  run.type("n\n");
+  EXPECT_TRUE(run.wait_for_output("without those minimum hardware requirements"));
+  EXPECT_EQ(run.wait_for_end(), 1);
+  fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ConfigKeyWaitMultiByte,
+                         testing::Values(MultiByteKey{"CursorUp", "\x1b[A"},
+                                         MultiByteKey{"F5", "\x1b[15~"},
+                                         MultiByteKey{"F1", "\x1bOP"},
+                                         MultiByteKey{"AltX", "\x1bx"},
+                                         MultiByteKey{"EAcute", "\xc3\xa9"},
+                                         MultiByteKey{"Euro", "\xe2\x82\xac"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ConfigKeyWait, InterruptKeyEndsWithStatus130AndRestoresTheTerminal) {
   std::string dir = make_temp_dir("config-tty");
   TerminalRun run(dir);
