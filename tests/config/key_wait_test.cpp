@@ -151,14 +151,12 @@ TEST_P(ConfigKeyWaitMultiByte, TakesTheWholeKey) {
   fs::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, ConfigKeyWaitMultiByte,
-                         testing::Values(MultiByteKey{"CursorUp", "\x1b[A"},
-                                         MultiByteKey{"F5", "\x1b[15~"},
-                                         MultiByteKey{"F1", "\x1bOP"},
-                                         MultiByteKey{"AltX", "\x1bx"},
-                                         MultiByteKey{"EAcute", "\xc3\xa9"},
-                                         MultiByteKey{"Euro", "\xe2\x82\xac"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ConfigKeyWaitMultiByte,
+    testing::Values(MultiByteKey{"CursorUp", "\x1b[A"}, MultiByteKey{"F5", "\x1b[15~"},
+                    MultiByteKey{"F1", "\x1bOP"}, MultiByteKey{"AltX", "\x1bx"},
+                    MultiByteKey{"EAcute", "\xc3\xa9"}, MultiByteKey{"Euro", "\xe2\x82\xac"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConfigKeyWait, InterruptKeyEndsWithStatus130AndRestoresTheTerminal) {
   std::string dir = make_temp_dir("config-tty");
