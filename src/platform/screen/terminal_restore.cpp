@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <csignal>
 #include <cstddef>
 
@@ -38,12 +39,15 @@ void write_all(const char* bytes, std::size_t length) {
   }
 }
 
-// Copies bytes into a buffer the handler reads: the length is cleared first and set last.
+// Copies bytes into a buffer the handler reads: the length is cleared first and set last. The
+// fences keep the compiler from moving the copy past either store.
 template <std::size_t N>
 void keep(std::string_view bytes, std::array<char, N>& buffer, volatile std::sig_atomic_t& length) {
   length = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   std::size_t n = std::min(bytes.size(), N);
   std::copy_n(bytes.end() - static_cast<std::ptrdiff_t>(n), n, buffer.begin());
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   length = static_cast<std::sig_atomic_t>(n);
 }
 
