@@ -1,4 +1,4 @@
-// Writes vexa.dat, the program data file: the 40 waveform tables computed here, then the help
+// Writes vexa.dat, the program data file: the waveform tables computed here, then the help
 // text, the opening summary and the title pages taken from the text files of a directory.
 //
 //   generate_vexa_dat TEXT_DIR OUTPUT
@@ -123,44 +123,48 @@ Table noise_table() {
   return t;
 }
 
-/// The table of a keyword; keywords with a digit carry it as their n (SINX is n = 1).
-Table waveform(const std::string& keyword) {
-  auto n_of = [&](std::size_t prefix) {
-    return keyword.size() == prefix + 1 ? 1 : keyword[prefix] - '0';
-  };
-  if (keyword.starts_with("SINC")) return sinc_table(n_of(4));
-  if (keyword.starts_with("SIN")) return sine_table(n_of(3));
-  if (keyword.starts_with("COS")) return cosine_table(n_of(3));
-  if (keyword == "EXPMX") {
-    return shape_table([](int u) { return u > 0 ? std::exp(-u / 16.0) : u == 0 ? 0.5 : 0.0; });
+/// The table of a waveform, computed from its shape.
+Table waveform(const vexa::WaveformTable& row) {
+  using vexa::Shape;
+  switch (row.shape) {
+    case Shape::sine:
+      return sine_table(row.n);
+    case Shape::cosine:
+      return cosine_table(row.n);
+    case Shape::sinc:
+      return sinc_table(row.n);
+    case Shape::expmx:
+      return shape_table([](int u) { return u > 0 ? std::exp(-u / 16.0) : u == 0 ? 0.5 : 0.0; });
+    case Shape::gauss:
+      return shape_table([](int u) { return std::exp(-kPi * (u / 16.0) * (u / 16.0)); });
+    case Shape::loren:
+      return shape_table([](int u) { return 1.0 / (1.0 + (u / 8.0) * (u / 8.0)); });
+    case Shape::x:
+      return shape_table([](int u) { return u / 128.0; });
+    case Shape::del0:
+      return shape_table([](int u) { return u == 0 ? 1.0 : 0.0; });
+    case Shape::notch:
+      // One minus a Gaussian half as wide as GAUSS: 0 at the origin, within 4e-6 of 1 from
+      // |u| = 16 on, and smooth (no step for the transform to ring on).
+      return shape_table([](int u) { return 1.0 - std::exp(-kPi * (u / 8.0) * (u / 8.0)); });
+    case Shape::rect:
+      return shape_table([](int u) {
+        return std::abs(u) < 16 ? 1.0 : std::abs(u) == 16 ? 0.5 : 0.0;
+      });
+    case Shape::tri:
+      return shape_table([](int u) { return std::max(0.0, 1.0 - std::abs(u) / 32.0); });
+    case Shape::heavy:
+      return shape_table([](int u) { return u < 0 ? 0.0 : u == 0 ? 0.5 : 1.0; });
+    case Shape::sign:
+      return shape_table([](int u) { return u < 0 ? -1.0 : u == 0 ? 0.0 : 1.0; });
+    case Shape::iii:
+      return shape_table([](int u) { return u % 16 == 0 ? 1.0 : 0.0; });
+    case Shape::ii:
+      return shape_table([](int u) { return std::abs(u) == 16 ? 0.5 : 0.0; });
+    case Shape::noise:
+      return noise_table();
   }
-  if (keyword == "GAUSS") {
-    return shape_table([](int u) { return std::exp(-kPi * (u / 16.0) * (u / 16.0)); });
-  }
-  if (keyword == "LOREN")
-    return shape_table([](int u) { return 1.0 / (1.0 + (u / 8.0) * (u / 8.0)); });
-  if (keyword == "X") return shape_table([](int u) { return u / 128.0; });
-  if (keyword == "DEL0") return shape_table([](int u) { return u == 0 ? 1.0 : 0.0; });
-  // NOTCH is one minus a Gaussian half as wide as GAUSS: 0 at the origin, within 4e-6 of 1 from
-  // |u| = 16 on, and smooth (no step for the transform to ring on).
-  if (keyword == "NOTCH") {
-    return shape_table([](int u) { return 1.0 - std::exp(-kPi * (u / 8.0) * (u / 8.0)); });
-  }
-  if (keyword == "RECT") {
-    return shape_table([](int u) {
-      return std::abs(u) < 16 ? 1.0 : std::abs(u) == 16 ? 0.5 : 0.0;
-    });
-  }
-  if (keyword == "TRI")
-    return shape_table([](int u) { return std::max(0.0, 1.0 - std::abs(u) / 32.0); });
-  if (keyword == "HEAVY")
-    return shape_table([](int u) { return u < 0 ? 0.0 : u == 0 ? 0.5 : 1.0; });
-  if (keyword == "SIGN")
-    return shape_table([](int u) { return u < 0 ? -1.0 : u == 0 ? 0.0 : 1.0; });
-  if (keyword == "III") return shape_table([](int u) { return u % 16 == 0 ? 1.0 : 0.0; });
-  if (keyword == "II") return shape_table([](int u) { return std::abs(u) == 16 ? 0.5 : 0.0; });
-  if (keyword == "NOISE") return noise_table();
-  throw GeneratorError{"no shape for the waveform " + keyword};
+  throw GeneratorError{std::string("no shape for the waveform ") + row.keyword};
 }
 
 /// Appends value as 8 bytes, least significant first, whatever the host's byte order.
@@ -172,7 +176,7 @@ void append_little_endian(Bytes& out, double value) {
 
 void append_tables(Bytes& out) {
   for (const vexa::WaveformTable& entry : vexa::kWaveformTables) {
-    for (double value : waveform(entry.keyword)) append_little_endian(out, value);
+    for (double value : waveform(entry)) append_little_endian(out, value);
   }
 }
 

@@ -33,6 +33,13 @@ int line_length() {
   return wide_class() ? kWideLength : kNarrowLength;
 }
 
+void draw_on_screen(const char* line, int length) {
+  draw_text(line, message_line_x(), message_line_y(), length);
+}
+
+// The one seam of the display: tests see the message line here instead of on a screen.
+MessageLineDrawer drawer = draw_on_screen;
+
 void put(char (&line)[90], Field field) {
   std::memcpy(line + field.column, field.text, std::strlen(field.text));
 }
@@ -53,7 +60,13 @@ void compose_message_line(const char* text, char (&line)[90]) {
 void show_message(const char* text) {
   char line[90];
   compose_message_line(text, line);
-  draw_text(line, message_line_x(), message_line_y(), line_length());
+  drawer(line, line_length());
+}
+
+MessageLineDrawer replace_message_line_drawer(MessageLineDrawer replacement) {
+  const MessageLineDrawer previous = drawer;
+  drawer = replacement != nullptr ? replacement : draw_on_screen;
+  return previous;
 }
 
 void beep() {

@@ -6,6 +6,14 @@ namespace vexa {
 /// Replaces the message line with text (its first 48 characters) and the indicators.
 void show_message(const char* text);
 
+/// Draws a composed message line of length characters.
+using MessageLineDrawer = void (*)(const char* line, int length);
+
+/// Puts drawer in the place of the screen's drawing of the message line (nullptr puts the
+/// screen's back), so that an operation's texts can be seen without a screen; returns the drawer
+/// it replaces.
+MessageLineDrawer replace_message_line_drawer(MessageLineDrawer drawer);
+
 /// Sounds the bell on the console.
 void beep();
 

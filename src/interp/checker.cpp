@@ -1,110 +1,75 @@
 #include "interp/checker.h"
 
 #include <array>
+#include <cstddef>
 
 #include "interp/commands.h"
 #include "interp/errors.h"
 #include "interp/evaluator.h"
-#include "interp/keyword_table.h"
+#include "interp/token_codes.h"
 #include "signal/operand_loader.h"
 
 namespace vexa {
 namespace {
 
-// Groups of the code at the position being classified (rows) and of its operator (columns).
-enum Group {
-  kStart,
-  kAssign,
-  kOpenGroup,
-  kAdditive,
-  kMultiplicative,
-  kPrefix,
-  kCloseGroup,
-  kEndGroup,
-  kOther
-};
+// The group of a code. The order is the verdict table's: the first six groups can be the
+// operator of a position (the table's columns); every group can be the code at a position (its
+// rows), start and other only in malformed lists.
+enum class Group { start, assign, open, additive, multiplicative, prefix, close, end, other };
+
+constexpr std::size_t kOperatorGroups = 6;
+constexpr std::size_t kGroups = 9;
 
 Group group_of(TokenCode c, bool at_entry_zero) {
   switch (c) {
     case code::kMarker:
-      return at_entry_zero ? kStart : kEndGroup;
+      return at_entry_zero ? Group::start : Group::end;
     case code::kEquals:
-      return kAssign;
+      return Group::assign;
     case code::kOpen:
-      return kOpenGroup;
+      return Group::open;
     case code::kClose:
-      return kCloseGroup;
+      return Group::close;
     case code::kPlus:
     case code::kMinus:
-      return kAdditive;
+      return Group::additive;
     case code::kDivide:
     case code::kTimes:
     case code::kConv:
     case code::kCorr:
-      return kMultiplicative;
+      return Group::multiplicative;
     default:
-      return c >= code::kFirstPrefix && c <= code::kLastOperator ? kPrefix : kOther;
+      return is_prefix(c) ? Group::prefix : Group::other;
   }
 }
 
-enum Action { kOpenV, kCloseV, kSyntax, kRemoveParens, kComplete };
+enum class Action { open, close, syntax, remove_parens, complete };
 
-// Rows: the current code's group; columns: the operator's group (start, =, (, additive,
-// multiplicative, prefix). This table is the precedence of the language.
-constexpr std::array<std::array<Action, 6>, 7> kVerdicts = {{
-    /* additive       */ {kOpenV, kOpenV, kOpenV, kCloseV, kCloseV, kCloseV},
-    /* multiplicative */ {kOpenV, kOpenV, kOpenV, kOpenV, kCloseV, kCloseV},
-    /* prefix         */ {kOpenV, kOpenV, kOpenV, kOpenV, kOpenV, kOpenV},
-    /* (              */ {kOpenV, kOpenV, kOpenV, kOpenV, kOpenV, kOpenV},
-    /* )              */ {kSyntax, kSyntax, kRemoveParens, kCloseV, kCloseV, kCloseV},
-    /* end            */ {kComplete, kCloseV, kSyntax, kCloseV, kCloseV, kCloseV},
-    /* =              */ {kOpenV, kSyntax, kSyntax, kSyntax, kSyntax, kSyntax},
+constexpr Action kO = Action::open;
+constexpr Action kC = Action::close;
+constexpr Action kS = Action::syntax;
+constexpr Action kR = Action::remove_parens;
+constexpr Action kE = Action::complete;
+
+// Rows: the current code's group; columns: its operator's group, both in the order of Group.
+// This table is the precedence of the language.
+constexpr std::array<std::array<Action, kOperatorGroups>, kGroups> kVerdicts = {{
+    //                 start =   (   add mul prefix
+    /* start         */ {kS, kS, kS, kS, kS, kS},
+    /* =             */ {kO, kS, kS, kS, kS, kS},
+    /* (             */ {kO, kO, kO, kO, kO, kO},
+    /* additive      */ {kO, kO, kO, kC, kC, kC},
+    /* multiplicative*/ {kO, kO, kO, kO, kC, kC},
+    /* prefix        */ {kO, kO, kO, kO, kO, kO},
+    /* )             */ {kS, kS, kR, kC, kC, kC},
+    /* end           */ {kE, kC, kS, kC, kC, kC},
+    /* other         */ {kS, kS, kS, kS, kS, kS},
 }};
-
-int row_of(Group g) {
-  switch (g) {
-    case kAdditive:
-      return 0;
-    case kMultiplicative:
-      return 1;
-    case kPrefix:
-      return 2;
-    case kOpenGroup:
-      return 3;
-    case kCloseGroup:
-      return 4;
-    case kEndGroup:
-      return 5;
-    case kAssign:
-      return 6;
-    default:
-      return -1;
-  }
-}
-
-int column_of(Group g) {
-  switch (g) {
-    case kStart:
-      return 0;
-    case kAssign:
-      return 1;
-    case kOpenGroup:
-      return 2;
-    case kAdditive:
-      return 3;
-    case kMultiplicative:
-      return 4;
-    case kPrefix:
-      return 5;
-    default:
-      return -1;  // a ")" left behind by a malformed group, as in (A B)
-  }
-}
 
 // Position of the nearest code before pos that lies between 4 and 60.
 int operator_position(const TokenList& list, int pos) {
   int p = pos - 1;
-  while (p > 0 && !(list[p] >= code::kMarker && list[p] <= code::kLastOperator)) --p;
+  while (p > 0 && !is_operator(list[p])) --p;
   return p;
 }
 
@@ -151,19 +116,20 @@ TokenVerdict classify_token(TokenList& list) {
   if (is_operand(cur)) return TokenVerdict::pass;
   if (is_command(cur)) dispatch_command(list, pos);
   const int p = operator_position(list, pos);
-  const int row = row_of(group_of(cur, false));
-  const int column = column_of(group_of(list[p], p == 0));
-  if (row < 0 || column < 0) fail_statement("ILLEGAL SYNTAX");
+  const auto row = static_cast<std::size_t>(group_of(cur, false));
+  const auto column = static_cast<std::size_t>(group_of(list[p], p == 0));
+  // A ")" left behind by a malformed group, as in (A B), is no operator of a later position.
+  if (column >= kOperatorGroups) fail_statement("ILLEGAL SYNTAX");
   switch (kVerdicts[row][column]) {
-    case kOpenV:
+    case Action::open:
       return TokenVerdict::open;
-    case kCloseV:
+    case Action::close:
       return TokenVerdict::close;
-    case kRemoveParens:
+    case Action::remove_parens:
       return remove_parentheses(list, p);
-    case kComplete:
+    case Action::complete:
       return complete_statement(list);
-    case kSyntax:
+    case Action::syntax:
       break;
   }
   fail_statement("ILLEGAL SYNTAX");

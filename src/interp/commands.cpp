@@ -10,7 +10,7 @@
 #include "files/array_files.h"
 #include "files/file_viewer.h"
 #include "interp/errors.h"
-#include "interp/keyword_table.h"
+#include "interp/token_codes.h"
 
 namespace vexa {
 namespace {

@@ -4,66 +4,13 @@
 
 #include "interp/checker.h"
 #include "interp/errors.h"
-#include "interp/keyword_table.h"
+#include "interp/operator_table.h"
+#include "interp/token_codes.h"
 #include "signal/arithmetic.h"
-#include "signal/calculus.h"
-#include "signal/convolution.h"
-#include "signal/fourier.h"
 #include "signal/operand_loader.h"
-#include "signal/pointwise.h"
-#include "signal/polar.h"
 
 namespace vexa {
 namespace {
-
-enum class Step { binary, unary, unary_complex, power, assignment };
-
-struct DispatchRow {
-  TokenCode code;
-  Step step;
-  BinaryHandler binary;
-  UnaryHandler unary;
-};
-
-constexpr DispatchRow bin(TokenCode c, BinaryHandler h) {
-  return {c, Step::binary, h, nullptr};
-}
-constexpr DispatchRow un(TokenCode c, UnaryHandler h) {
-  return {c, Step::unary, nullptr, h};
-}
-
-// The operation of every operator code. AMP and RE switch COMPLEX on before they run.
-constexpr std::array<DispatchRow, 29> kDispatchTable = {{
-    bin(5, sum),
-    bin(6, difference),
-    bin(7, quotient),
-    bin(8, product),
-    bin(12, convolution),
-    bin(13, correlation),
-    un(20, fourier_transform),
-    un(21, inverse_fourier_transform),
-    un(22, hartley_transform),
-    un(23, inverse_hartley_transform),
-    {24, Step::unary_complex, nullptr, to_amplitude_phase},
-    {26, Step::unary_complex, nullptr, to_real_imaginary},
-    un(28, derivative),
-    un(30, integral),
-    un(31, smooth),
-    un(32, force_end_condition),
-    un(34, absolute_value),
-    un(36, truncate_to_integer),
-    un(38, shift_up),
-    un(40, shift_down),
-    un(42, mirror),
-    {44, Step::power, nullptr, nullptr},
-    un(46, square_root),
-    un(48, decimal_log),
-    un(50, ten_to_the),
-    un(52, complex_conjugate),
-    un(54, natural_log),
-    un(60, exponential),
-    {9, Step::assignment, nullptr, nullptr},
-}};
 
 SignalArray& result_temp() {
   return workspace.array_stack.temp[workspace.stack_index];
@@ -91,7 +38,7 @@ void apply_power(TokenList& list) {
   load_operand(list[pos - 1], workspace.operand_buffer1);
   const TokenCode exponent_code = list[pos + 1];
   if (!is_literal(exponent_code)) fail_statement("NON-SCALAR POWER");
-  const double exponent = workspace.constant_table.value[exponent_code - code::kFirstLiteral];
+  const double exponent = workspace.constant_table.value[literal_slot(exponent_code)];
   allocate_temp();
   power(exponent, workspace.operand_buffer1, result_temp());
   replace_tokens(list, pos - 1, 3, workspace.new_temp_code);
@@ -130,23 +77,26 @@ void apply_assignment(TokenList& list) {
 
 void evaluate_step(TokenList& list) {
   const TokenCode op = list[workspace.start_pos];
-  for (const DispatchRow& row : kDispatchTable) {
-    if (row.code != op) continue;
-    switch (row.step) {
-      case Step::binary:
-        return apply_binary(list, row.binary);
-      case Step::unary_complex:
-        workspace.complex_flag = 1;
-        return apply_unary(list, row.unary);
-      case Step::unary:
-        return apply_unary(list, row.unary);
-      case Step::power:
-        return apply_power(list);
-      case Step::assignment:
-        return apply_assignment(list);
-    }
+  // An operand at start_pos is what is left of a removed parenthesis; the next scan goes on.
+  if (is_operand(op)) return;
+  const Operator* row = find_operator(op);
+  // A code with no operation would be handed back by every scan: end the statement instead.
+  if (row == nullptr) fail_statement("INTERNAL ERROR: NO OPERATION");
+  switch (row->step) {
+    case Step::group:
+      return;  // "(" or ")": a removed parenthesis; the next scan goes on
+    case Step::binary:
+      return apply_binary(list, row->binary);
+    case Step::unary_complex:
+      workspace.complex_flag = 1;
+      return apply_unary(list, row->unary);
+    case Step::unary:
+      return apply_unary(list, row->unary);
+    case Step::power:
+      return apply_power(list);
+    case Step::assignment:
+      return apply_assignment(list);
   }
-  // "(", ")" or an operand at start_pos: a removed parenthesis; the next scan goes on.
 }
 
 void run_statement(TokenList& list) {
@@ -182,12 +132,12 @@ void allocate_temp() {
 
 TokenCode temp_code_of(int k) {
   if (k < 0 || k >= kSlots) fatal_error("Array stack");
-  return static_cast<TokenCode>(code::kFirstTemp + 2 * k);
+  return temp_code(k);
 }
 
 int temp_index_of(TokenCode c) {
   if (!is_temp(c)) fatal_error("Array stack");
-  workspace.stack_index = static_cast<std::int16_t>((c - code::kFirstTemp) / 2);
+  workspace.stack_index = static_cast<std::int16_t>(temp_slot(c));
   return workspace.stack_index;
 }
 

@@ -11,7 +11,7 @@
 #include "display/title_pages.h"
 #include "interp/errors.h"
 #include "interp/evaluator.h"
-#include "interp/keyword_table.h"
+#include "interp/token_codes.h"
 #include "interp/tokenizer.h"
 #include "interp/workspace.h"
 #include "platform/gsx/gsx.h"

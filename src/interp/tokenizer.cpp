@@ -51,7 +51,7 @@ TokenCode take_literal_slot(const char* word) {
     if (table.in_use[j] == 0) {
       table.in_use[j] = kInUse;
       table.value[j] = literal_value(word);
-      return static_cast<TokenCode>(code::kFirstLiteral + j);
+      return literal_code(j);
     }
   }
   fail_statement("EXPRESSION TOO COMPLEX");

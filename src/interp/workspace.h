@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "interp/token_codes.h"
+
 namespace vexa {
 
 /// Points in one array.
@@ -19,17 +21,11 @@ struct SignalArray {
 };
 static_assert(sizeof(SignalArray) == 4096, "a SignalArray is 512 doubles and nothing else");
 
-/// A 16-bit token code (ranges in interp/keyword_table.h).
-using TokenCode = std::int16_t;
-
 /// Entries in a TokenList.
 inline constexpr int kTokenListSize = 100;
 
 /// A statement as token codes: entry 0 the marker 4, the words, the marker 4, then 0.
 using TokenList = std::array<TokenCode, kTokenListSize>;
-
-/// Number of temporaries of the ArrayStack and of literal slots of the ConstantTable.
-inline constexpr int kSlots = 10;
 
 /// Mark of a taken temporary or literal slot (0 is free).
 inline constexpr std::int16_t kInUse = 5;

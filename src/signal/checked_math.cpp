@@ -23,6 +23,7 @@
 #include <cstdint>
 
 #include "interp/errors.h"
+#include "signal/transform_constants.h"
 
 namespace vexa {
 namespace {
@@ -35,8 +36,6 @@ constexpr std::int16_t kUnderflow = 4;
 constexpr std::int16_t kTotalLoss = 5;
 constexpr std::int16_t kPartialLoss = 6;
 
-// pi with the eight decimals used throughout the program.
-constexpr double kPi = 3.14159265;
 constexpr double kTotalLossLimit = kPi * 0x1p52;
 constexpr double kPartialLossLimit = kPi * 0x1p26;
 

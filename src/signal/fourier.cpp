@@ -9,24 +9,20 @@
 #include "display/message_line.h"
 #include "interp/errors.h"
 #include "signal/checked_math.h"
+#include "signal/transform_constants.h"
 
 namespace vexa {
 namespace {
 
-// pi with eight decimals, not the double nearest pi: the twiddle factors, and with them every
-// transform, are defined by this value.
-constexpr double kPi = 3.14159265;
-constexpr int kHalf = kPoints / 2;
-
 /// to[i] = from[(i + 128) mod 256] for both parts; from and to may be the same array.
 void exchange_halves(const SignalArray& from, SignalArray& to) {
-  for (int i = 0; i < kHalf; ++i) {
+  for (int i = 0; i < kOrigin; ++i) {
     const double low_re = from.re[i];
     const double low_im = from.im[i];
-    to.re[i] = from.re[i + kHalf];
-    to.im[i] = from.im[i + kHalf];
-    to.re[i + kHalf] = low_re;
-    to.im[i + kHalf] = low_im;
+    to.re[i] = from.re[i + kOrigin];
+    to.im[i] = from.im[i + kOrigin];
+    to.re[i + kOrigin] = low_re;
+    to.im[i + kOrigin] = low_im;
   }
 }
 

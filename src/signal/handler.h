@@ -12,7 +12,5 @@ namespace vexa {
 using BinaryHandler = int (*)(SignalArray& left, SignalArray& right, SignalArray& result);
 /// operand, result.
 using UnaryHandler = int (*)(SignalArray& operand, SignalArray& result);
-/// exponent, operand, result.
-using PowerHandler = int (*)(double exponent, SignalArray& operand, SignalArray& result);
 
 }  // namespace vexa

@@ -9,12 +9,10 @@
 
 #include "display/message_line.h"
 #include "signal/checked_math.h"
+#include "signal/transform_constants.h"
 
 namespace vexa {
 namespace {
-
-constexpr double kPi = 3.14159265;
-constexpr double kHalfPi = 1.57079633;
 
 /// Phase of a + ib: the axes by exact comparison, the quadrants from atan(|b / a|).
 double phase(double a, double b) {
