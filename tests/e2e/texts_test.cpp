@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -60,6 +61,21 @@ std::string lines(const std::vector<std::string>& text, int first, int last) {
   std::string joined;
   for (int n = first; n <= last; ++n) joined += text.at(static_cast<std::size_t>(n - 1)) + "\n";
   return joined;
+}
+
+TEST(ProgramTexts, TheNumberOfWaveformsIsTheTables) {
+  // Each text that counts the built-in waveforms, and how it counts them.
+  const std::pair<const char*, const char*> counted[] = {
+      {"data/title.txt", R"(([0-9]+) built-in waveforms)"},
+      {"README.md", R"(([0-9]+) built-in waveforms)"},
+      {"man/vexa.1", R"(the ([0-9]+) waveform)"},
+  };
+  for (const auto& [file, pattern] : counted) {
+    const std::string text = read_file(kSource + "/" + file);
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(text, match, std::regex(pattern))) << file;
+    EXPECT_EQ(match[1], std::to_string(kWaveformCount)) << file;
+  }
 }
 
 TEST(HelpText, TheWordSplitterSeesOperatorsInsideExpressions) {

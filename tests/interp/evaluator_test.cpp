@@ -157,6 +157,27 @@ TEST_F(EvaluatorTest, ErrorsOfTheCheckerAndEvaluator) {
   }
 }
 
+TEST_F(EvaluatorTest, AnOperatorCodeWithoutAnOperationEndsTheStatement) {
+  // A = <58> B: 58 lies among the prefix functions but no keyword has it. The scans are bounded
+  // here, so a return of the old fault (the same step handed back for ever) fails instead of
+  // hanging.
+  workspace.token_list = {4, 154, 9, 58, 156, 4, 0};
+  auto run_bounded = [] {
+    for (int scan = 0; scan < 10; ++scan) {
+      if (check_statement(workspace.token_list) != CheckResult::step) return;
+      evaluate_step(workspace.token_list);
+    }
+  };
+  try {
+    run_bounded();
+    ADD_FAILURE() << "the statement did not end";
+  } catch (const StatementAbort& abort) {
+    EXPECT_STREQ(abort.message, "INTERNAL ERROR: NO OPERATION");
+    EXPECT_TRUE(abort.beep);
+  }
+  EXPECT_EQ(workspace.a.re[0], 0.0);
+}
+
 TEST_F(EvaluatorTest, StepsBeforeAnErrorStay) {
   fill(workspace.b, ramp, zero);
   EXPECT_EQ(run("A=B C").message, "ILLEGAL SYNTAX");

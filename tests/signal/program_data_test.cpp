@@ -56,6 +56,21 @@ std::string fatal_message(const std::function<void()>& call) {
   return "(no fatal error)";
 }
 
+TEST(WaveformTable, EachWaveformHasOneCodeInTheRangeAndOneKeyword) {
+  using Rows = std::array<WaveformTable, 2>;
+  const std::pair<const char*, Rows> bad[] = {
+      {"a code among the arrays", {{{"SINX", 100, Shape::sine}, {"NEW", 154, Shape::x}}}},
+      {"a code among the operators", {{{"SINX", 100, Shape::sine}, {"NEW", 60, Shape::x}}}},
+      {"two rows with one code", {{{"SINX", 100, Shape::sine}, {"NEW", 100, Shape::x}}}},
+      {"two rows with one keyword", {{{"SINX", 100, Shape::sine}, {"SINX", 109, Shape::x}}}},
+      {"an empty keyword", {{{"SINX", 100, Shape::sine}, {"", 109, Shape::x}}}},
+  };
+  for (const auto& [fault, rows] : bad) EXPECT_FALSE(waveform_rows_sound(rows)) << fault;
+  EXPECT_TRUE(waveform_rows_sound(Rows{{{"SINX", 100, Shape::sine}, {"NEW", 109, Shape::x}}}));
+  // The text regions follow the tables, whatever their number.
+  EXPECT_EQ(kHelpOffset, kWaveformCount * kWaveformTableBytes);
+}
+
 TEST(VexaDat, TablesHaveTheCommittedChecksum) {
   // FNV-1a 64 over the 81920 table bytes. A change here changes every user's waveforms: only
   // update the value on purpose (and check the C library's sin, cos, exp and log did not move).
