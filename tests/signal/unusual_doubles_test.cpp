@@ -12,12 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "signal/arithmetic.h"
-#include "signal/calculus.h"
-#include "signal/convolution.h"
-#include "signal/fourier.h"
-#include "signal/pointwise.h"
-#include "signal/polar.h"
+#include "interp/operator_table.h"
 #include "signal_fixture.h"
 
 namespace vexa::test {
@@ -79,54 +74,40 @@ class SpecialValues : public SignalTest {
   }
 };
 
+// The operations are those of the language's operator table, so a new one is tried here too.
+
 TEST_F(SpecialValues, BinaryOperationsEndNormallyOrWithAMessage) {
-  const struct {
-    const char* name;
-    BinaryHandler handler;
-  } cases[] = {{"+", sum},      {"-", difference},     {"*", product},
-               {"/", quotient}, {"CONV", convolution}, {"CORR", correlation}};
   const std::vector<SignalArray> operands = special_operands();
-  for (const auto& c : cases) {
+  for (const Operator& row : kOperators) {
+    if (row.binary == nullptr) continue;
+    const std::string name(row.text);
     for (const SignalArray& operand : operands) {
       expect_defined(
-          c.name,
+          name.c_str(),
           [&] {
             left() = operand;
             right() = operands[0];
           },
-          [&] { c.handler(left(), right(), result()); });
+          [&] { row.binary(left(), right(), result()); });
       expect_defined(
-          c.name,
+          name.c_str(),
           [&] {
             left() = operands[0];
             right() = operand;
           },
-          [&] { c.handler(left(), right(), result()); });
+          [&] { row.binary(left(), right(), result()); });
     }
   }
 }
 
 TEST_F(SpecialValues, UnaryOperationsEndNormallyOrWithAMessage) {
-  const struct {
-    const char* name;
-    UnaryHandler handler;
-  } cases[] = {
-      {"FT", fourier_transform},   {"IFT", inverse_fourier_transform},
-      {"AMP", to_amplitude_phase}, {"RE", to_real_imaginary},
-      {"DERIV", derivative},       {"INTEG", integral},
-      {"SMOOTH", smooth},          {"FORCE", force_end_condition},
-      {"ABS", absolute_value},     {"TRUNC", truncate_to_integer},
-      {"SHIFT", shift_up},         {"MSHIFT", shift_down},
-      {"MIRROR", mirror},          {"SQRT", square_root},
-      {"LOG", decimal_log},        {"TEN", ten_to_the},
-      {"CONJ", complex_conjugate}, {"LN", natural_log},
-      {"EXP", exponential},
-  };
   const std::vector<SignalArray> operands = special_operands();
-  for (const auto& c : cases) {
+  for (const Operator& row : kOperators) {
+    if (row.unary == nullptr) continue;
+    const std::string name(row.text);
     for (const SignalArray& operand : operands) {
       expect_defined(
-          c.name, [&] { left() = operand; }, [&] { c.handler(left(), result()); });
+          name.c_str(), [&] { left() = operand; }, [&] { row.unary(left(), result()); });
     }
   }
 }
