@@ -17,8 +17,8 @@ namespace {
 // rows), start and other only in malformed lists.
 enum class Group { start, assign, open, additive, multiplicative, prefix, close, end, other };
 
-constexpr std::size_t kOperatorGroups = 6;
-constexpr std::size_t kGroups = 9;
+constexpr std::size_t kOperatorGroups = static_cast<std::size_t>(Group::prefix) + 1;
+constexpr std::size_t kGroups = static_cast<std::size_t>(Group::other) + 1;
 
 Group group_of(TokenCode c, bool at_entry_zero) {
   switch (c) {
@@ -54,7 +54,7 @@ constexpr Action kE = Action::complete;
 // Rows: the current code's group; columns: its operator's group, both in the order of Group.
 // This table is the precedence of the language.
 constexpr std::array<std::array<Action, kOperatorGroups>, kGroups> kVerdicts = {{
-    //                 start =   (   add mul prefix
+    //                  start =  (   add mul prefix
     /* start         */ {kS, kS, kS, kS, kS, kS},
     /* =             */ {kO, kS, kS, kS, kS, kS},
     /* (             */ {kO, kO, kO, kO, kO, kO},
