@@ -3,10 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/device.h"
+
 namespace platform {
 namespace {
 
-constexpr double kNormalisedTop = 32767.0;
+constexpr double kNormalisedTop = kNormalisedMax;
 constexpr double kCentimetresPerUnit = 0.0025;
 // The plotter's character cell is 1.5 character widths wide and 2 character heights high.
 constexpr double kCellWidths = 1.5;

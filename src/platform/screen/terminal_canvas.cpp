@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/render/renderer.h"
+#include "platform/device.h"
 
 namespace platform {
 namespace {
@@ -235,9 +235,8 @@ void TerminalCanvas::fill(const std::vector<NormalisedPoint>& corners) {
   // border next to an erased area stays however coarse the terminal).
   Range dot_x{std::max(centre_inside_from(left->x, dot_width), 0),
               std::min(centre_inside_to(right->x, dot_width), dot_width - 1)};
-  Range dot_y{
-      std::max(centre_inside_from(kNormalisedExtent - 1 - top->y, dot_height), 0),
-      std::min(centre_inside_to(kNormalisedExtent - 1 - bottom->y, dot_height), dot_height - 1)};
+  Range dot_y{std::max(centre_inside_from(kNormalisedMax - top->y, dot_height), 0),
+              std::min(centre_inside_to(kNormalisedMax - bottom->y, dot_height), dot_height - 1)};
   for (int y = dot_y.first; y <= dot_y.last; ++y) {
     for (int x = dot_x.first; x <= dot_x.last; ++x) {
       CanvasCell& c = cells_[index(x / kDotColumns, y / kDotRows)];
