@@ -10,8 +10,8 @@
 namespace vexa {
 namespace {
 
-constexpr int kCtrlC = 3;
-constexpr int kExtendedKey = 0;
+using platform::kCtrlC;
+using platform::kExtendedKey;
 constexpr int kRows = 25;
 
 /// A window of the text screen, inclusive bounds.

@@ -50,7 +50,7 @@ struct Trace {
   std::optional<TraceFile> file;
   std::optional<std::string> held_text;  // "vtext r,c " and the characters so far, unquoted
   int held_text_prefix = 0;              // length of the "vtext r,c " part of held_text
-  bool held_key_zero = false;
+  std::optional<int> held_key;           // the first code of an extended key
 
   TraceFile& out() {
     if (!file) file.emplace();
@@ -66,9 +66,10 @@ struct Trace {
   }
 
   void flush_key() {
-    if (!held_key_zero) return;
-    held_key_zero = false;
-    out().write_line("key 0");
+    if (!held_key) return;
+    std::string line = "key " + std::to_string(*held_key);
+    held_key.reset();
+    out().write_line(std::move(line));
   }
 
   void flush() {
@@ -133,15 +134,16 @@ void trace_flush_text() {
   if (trace_enabled()) trace().flush_text();
 }
 
-void trace_key(int code) {
+void trace_key(int code, bool starts_extended) {
   if (!trace_enabled()) return;
   Trace& t = trace();
   t.flush_text();
-  if (t.held_key_zero) {
-    t.held_key_zero = false;
-    t.out().write_line("key 0 " + std::to_string(code));
-  } else if (code == 0) {
-    t.held_key_zero = true;
+  if (t.held_key) {
+    std::string line = "key " + std::to_string(*t.held_key) + " " + std::to_string(code);
+    t.held_key.reset();
+    t.out().write_line(std::move(line));
+  } else if (starts_extended) {
+    t.held_key = code;
   } else {
     t.out().write_line("key " + std::to_string(code));
   }
@@ -159,7 +161,7 @@ void reset_trace() noexcept {
     // Tracing is a diagnostic: a failure to put out the last held line must not end the program.
   }
   t.held_text.reset();
-  t.held_key_zero = false;
+  t.held_key.reset();
   t.file.reset();
 }
 

@@ -8,14 +8,6 @@
 
 namespace platform {
 
-namespace {
-constexpr unsigned char kLineFeed = 10;
-constexpr unsigned char kCarriageReturn = 13;
-constexpr unsigned char kDelete = 127;
-constexpr int kEnter = 13;
-constexpr int kBackspace = 8;
-}  // namespace
-
 int KeyDecoder::decode(unsigned char byte) {
   // The Enter of a carriage return is delivered at once; the line feed that may follow is
   // dropped when it comes, so no byte is read ahead of the key being delivered.
