@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+
+#include "platform/printable_ascii.h"
+#include "platform/write_all.h"
 
 namespace platform {
 namespace {
@@ -28,17 +30,12 @@ class TraceFile {
 
   bool open() const { return fd_ >= 0; }
 
-  // One write(2) a line, so that nothing waits in a buffer.
+  // One write(2) a line, so that nothing waits in a buffer. A line that cannot be written is
+  // lost: the trace is a diagnostic, and the program goes on.
   void write_line(std::string line) {
     if (fd_ < 0) return;
     line += '\n';
-    std::size_t done = 0;
-    while (done < line.size()) {
-      ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return;
-      done += static_cast<std::size_t>(n);
-    }
+    write_all(fd_, line);
   }
 
  private:
@@ -107,7 +104,7 @@ std::string trace_quote(std::string_view characters) {
     if (ch == '"' || ch == '\\') {
       quoted += '\\';
       quoted += ch;
-    } else if (byte >= 32 && byte <= 126) {
+    } else if (is_printable_ascii(ch)) {
       quoted += ch;
     } else {
       quoted += "\\x";

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/device.h"
+#include "platform/printable_ascii.h"
 
 namespace platform {
 namespace {
@@ -32,10 +33,6 @@ std::string character_size(const TextMetrics& metrics) {
   return text;
 }
 
-char label_character(char ch) {
-  return ch >= 32 && ch <= 126 ? ch : '?';
-}
-
 void add_polyline(std::string& program, const PictureItem& item) {
   program += "PU" + point_text(plotter_point(item.points[0])) + ";\nPD";
   // A line of one point is a dot: the pen goes down where it is.
@@ -48,7 +45,7 @@ void add_polyline(std::string& program, const PictureItem& item) {
 
 void add_text(std::string& program, const PictureItem& item) {
   program += "PU" + point_text(plotter_point(item.points[0])) + ";\nLB";
-  for (char ch : item.characters) program += label_character(ch);
+  for (char ch : item.characters) program += shown_character(ch);
   program += kLabelTerminator;
   program += '\n';
 }

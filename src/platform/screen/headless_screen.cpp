@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "platform/pc/keyboard.h"
+#include "platform/write_all.h"
 
 namespace platform {
 
@@ -31,13 +32,8 @@ int HeadlessScreen::read_key() {
 }
 
 void HeadlessScreen::console_write(std::string_view text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(out_fd_, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // the console is gone: nothing else can be told
-    done += static_cast<std::size_t>(n);
-  }
+  // When this fails the console is gone: nothing else can be told.
+  write_all(out_fd_, text);
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/device.h"
+#include "platform/printable_ascii.h"
 
 namespace platform {
 namespace {
@@ -258,10 +259,7 @@ std::string TerminalCanvas::row_text(int row, bool utf8) const {
 }
 
 std::string cell_text(const CanvasCell& cell, bool utf8) {
-  // The terminal shows printable ASCII; any other byte stands as "?".
-  if (cell.character != 0) {
-    return std::string(1, cell.character >= 32 && cell.character <= 126 ? cell.character : '?');
-  }
+  if (cell.character != 0) return std::string(1, shown_character(cell.character));
   if (utf8 && cell.dots != 0) return braille_utf8(cell.dots);
   return std::string(1, ascii_mark(cell.dots));
 }
