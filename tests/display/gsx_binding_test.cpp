@@ -53,7 +53,7 @@ TEST_F(DisplayTest, NoAssignFileEndsWithErrorLoadingGsx) {
     EXPECT_STREQ(end.console_text, "\nERROR LOADING GSX");
   }
   EXPECT_EQ(screen.console(), "\n");
-  EXPECT_FALSE(workstation_open());
+  EXPECT_FALSE(workstation_answers());
 }
 
 TEST_F(DisplayTest, UnassignedWorkstationDoesNotAnswer) {

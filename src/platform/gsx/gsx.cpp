@@ -19,11 +19,6 @@
 namespace platform {
 namespace {
 
-constexpr int kOpenAnswerPoints = 6;  // control word 2 after open workstation: GSX answered
-// The sizes the binding gives its arrays: counts past them are cut, so no call reads past a block.
-constexpr int kIntInWords = 100;
-constexpr int kPtsInPoints = 256;
-
 int count(std::int16_t word, int limit) {
   return std::clamp<int>(word, 0, limit);
 }
@@ -150,8 +145,6 @@ constexpr std::array<Function, 6> kDrawingFunctions{{
     {9, filled_area},
     {25, fill_interior_style},
 }};
-
-constexpr int kOpenWorkstation = 1;
 
 std::optional<std::string> read_assign_file() {
   std::ifstream in(find_ignoring_case("ASSIGN.SYS"), std::ios::binary);
