@@ -68,9 +68,6 @@ void gsx_call(GsxParameterBlock& block);
 /// workstation it does not serve). Loading again first unloads.
 bool gsx_load();
 
-/// Whether the layer is loaded.
-bool gsx_loaded();
-
 /// Unloads the layer, closing any open workstation. The screen back end stays (console text
 /// after unloading still needs it); reset_screen_backend() ends it.
 void gsx_unload();
