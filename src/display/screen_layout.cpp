@@ -13,13 +13,13 @@ struct CharacterSize {
   std::int16_t line_pitch;
 };
 
-// The printer (479), the Hercules screen (719) and the plotter (7200) share the 90-column
-// character size; the CGA screen (639) is the 80-column class.
 constexpr std::int16_t kWideWidth = platform::kNinetyColumnCell.char_width;
 constexpr std::int16_t kWidePitch = platform::kNinetyColumnCell.line_height;
 constexpr std::int16_t kNarrowWidth = platform::kEightyColumnCell.char_width;
 constexpr std::int16_t kNarrowPitch = platform::kEightyColumnCell.line_height;
 
+// The printer (479), the Hercules screen (719) and the plotter (7200) share the 90-column
+// character size; the CGA screen (639) is the 80-column class.
 constexpr CharacterSize kCharacterSizes[] = {
     {479, kWideWidth, kWidePitch},
     {719, kWideWidth, kWidePitch},

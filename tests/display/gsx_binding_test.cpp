@@ -83,6 +83,13 @@ TEST(CharacterSize, FollowsTheLargestXRaster) {
   screen_layout = ScreenLayout{};
 }
 
+TEST_F(DisplayTest, ResetForgetsTheOpenWorkstation) {
+  start_screen();
+  reset_gsx_binding();
+  close_workstation();  // the binding starts afresh: nothing is open to close
+  EXPECT_EQ(traced(), Lines{});
+}
+
 TEST_F(DisplayTest, CloseIsHarmlessWhenNothingIsOpen) {
   close_workstation();
   start_screen();
