@@ -19,10 +19,10 @@ constexpr char32_t kBrailleBlank = 0x2800;
 constexpr std::uint8_t kDotBits[kDotRows][kDotColumns] = {
     {0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
 
-// The column whose cell holds x: the last character of the message line, at 32660, stays on
-// the screen at every width.
+// The column whose cell holds x, as a pixel column holds it: the last character of the message
+// line, at 32660, stays on the screen at every width.
 int nearest_column(int x, int columns) {
-  return static_cast<int>(std::floor(static_cast<double>(x) * columns / kNormalisedExtent));
+  return pixel_x(x, columns);
 }
 
 // The row whose lower edge is nearest y: row r spans from 32768 - (r + 1) * 32768 / rows up.
