@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include "display/screen_layout.h"
 #include "interp/errors.h"
@@ -11,54 +12,59 @@
 namespace vexa {
 namespace {
 
-// The arrays of the parameter block live for the whole run: a word that a call does not set
-// keeps the value the previous call left in it, as the layer expects.
-std::int16_t control[20];
-std::int16_t int_in[100];
-std::int16_t pts_in[512];
-std::int16_t int_out[45];
-std::int16_t pts_out[200];
-platform::GsxParameterBlock block{control, int_in, pts_in, int_out, pts_out};
-
-bool is_open = false;
-
-/// Function numbers of the layer.
-enum Function : std::int16_t {
-  kOpen = 1,
-  kClose = 2,
-  kClear = 3,
-  kPolyline = 6,
-  kText = 8,
-  kFilledArea = 9,
-  kFillInterior = 25,
-};
-
-/// What control word 2 holds after the layer has answered an open request.
-constexpr std::int16_t kOpenAnswered = 6;
+using platform::kFunctionWord;
+using platform::kInputPointsWord;
+using platform::kIntegerInputsWord;
+using platform::kOutputPointsWord;
 
 /// Line type, line colour, marker type, marker colour, font, text colour, fill interior, fill
 /// style and fill colour, after the workstation id.
-constexpr std::int16_t kOpenDefaults[9] = {1, 2, 1, 1, 1, 2, 0, 1, 1};
+constexpr std::int16_t kOpenDefaults[] = {1, 2, 1, 1, 1, 2, 0, 1, 1};
+static_assert(std::size(kOpenDefaults) + 1 == platform::kOpenIntegerInputs);
 
-void call(Function function) {
-  control[0] = function;
+/// The interior style that fills with the background.
+constexpr std::int16_t kHollowInterior = 0;
+
+/// The binding's state: the arrays of the parameter block and whether a workstation is open.
+/// The arrays live for the whole run: a word that a call does not set keeps the value the
+/// previous call left in it, as the layer expects.
+struct Binding {
+  std::int16_t control[20]{};
+  std::int16_t int_in[platform::kIntInWords]{};
+  std::int16_t pts_in[2 * platform::kPtsInPoints]{};
+  std::int16_t int_out[45]{};
+  std::int16_t pts_out[200]{};
+  bool is_open = false;
+};
+
+Binding& binding() {
+  static Binding instance;
+  return instance;
+}
+
+void call(platform::GsxFunction function) {
+  Binding& b = binding();
+  b.control[kFunctionWord] = function;
+  platform::GsxParameterBlock block{b.control, b.int_in, b.pts_in, b.int_out, b.pts_out};
   platform::gsx_call(block);
 }
 
 /// Sends the open request; true when the layer answered.
 bool request_open(int id) {
-  control[1] = 0;
-  control[3] = 10;
-  int_in[0] = static_cast<std::int16_t>(id);
-  std::copy(std::begin(kOpenDefaults), std::end(kOpenDefaults), int_in + 1);
-  control[2] = 0;
-  call(kOpen);
-  return control[2] == kOpenAnswered;
+  Binding& b = binding();
+  b.control[kInputPointsWord] = 0;
+  b.control[kIntegerInputsWord] = platform::kOpenIntegerInputs;
+  b.int_in[0] = static_cast<std::int16_t>(id);
+  std::copy(std::begin(kOpenDefaults), std::end(kOpenDefaults), b.int_in + 1);
+  b.control[kOutputPointsWord] = 0;
+  call(platform::kOpenWorkstation);
+  return b.control[kOutputPointsWord] == platform::kOpenAnswerPoints;
 }
 
 void put_point(int index, GsxPoint point) {
-  pts_in[2 * index] = point.x;
-  pts_in[2 * index + 1] = point.y;
+  Binding& b = binding();
+  b.pts_in[2 * index] = point.x;
+  b.pts_in[2 * index + 1] = point.y;
 }
 
 }  // namespace
@@ -69,25 +75,22 @@ void open_workstation(int id) {
     platform::console_write("\n");
     if (!platform::gsx_load() || !request_open(id)) end_program(1, "\nERROR LOADING GSX");
   }
-  is_open = true;
-  if (!set_character_size(int_out[0])) fatal_error("UNDEFINED GRAPHICS CARD");
+  binding().is_open = true;
+  if (!set_character_size(binding().int_out[0])) fatal_error("UNDEFINED GRAPHICS CARD");
   clear_workstation();
 }
 
 void close_workstation() {
-  if (!is_open) return;
-  is_open = false;
-  control[1] = 0;
-  call(kClose);
-}
-
-bool workstation_open() {
-  return is_open;
+  Binding& b = binding();
+  if (!b.is_open) return;
+  b.is_open = false;
+  b.control[kInputPointsWord] = 0;
+  call(platform::kCloseWorkstation);
 }
 
 void clear_workstation() {
-  control[1] = 0;
-  call(kClear);
+  binding().control[kInputPointsWord] = 0;
+  call(platform::kClearWorkstation);
 }
 
 void draw_polyline(int n, const GsxPoint* points) {
@@ -95,35 +98,41 @@ void draw_polyline(int n, const GsxPoint* points) {
   for (int start = 0; start < n;) {
     int count = std::min(kPolylineBatch, n - start);
     for (int i = 0; i < count; ++i) put_point(i, points[start + i]);
-    control[1] = static_cast<std::int16_t>(count);
-    call(kPolyline);
+    binding().control[kInputPointsWord] = static_cast<std::int16_t>(count);
+    call(platform::kPolyline);
     if (start + count >= n) break;
     start += count - 1;
   }
 }
 
 void draw_text(const char* text, int x, int y, int n) {
+  Binding& b = binding();
   // int_in takes the characters and their terminating 0.
-  n = std::clamp(n, 0, static_cast<int>(std::size(int_in)) - 1);
-  control[1] = 1;
-  control[3] = static_cast<std::int16_t>(n);
+  n = std::clamp(n, 0, platform::kIntInWords - 1);
+  b.control[kInputPointsWord] = 1;
+  b.control[kIntegerInputsWord] = static_cast<std::int16_t>(n);
   put_point(0, gsx_point(x, y));
-  for (int i = 0; i < n; ++i) int_in[i] = static_cast<unsigned char>(text[i]);
-  int_in[n] = 0;
-  call(kText);
+  for (int i = 0; i < n; ++i) b.int_in[i] = static_cast<unsigned char>(text[i]);
+  b.int_in[n] = 0;
+  call(platform::kText);
 }
 
 void erase_rectangle(int x1, int y1, int x2, int y2) {
-  control[1] = 0;
-  control[3] = 1;
-  int_in[0] = 0;  // interior style hollow: filled with the background
-  call(kFillInterior);
-  control[1] = 4;
+  Binding& b = binding();
+  b.control[kInputPointsWord] = 0;
+  b.control[kIntegerInputsWord] = 1;
+  b.int_in[0] = kHollowInterior;
+  call(platform::kFillInteriorStyle);
+  b.control[kInputPointsWord] = 4;
   put_point(0, gsx_point(x1, y1));
   put_point(1, gsx_point(x1, y2));
   put_point(2, gsx_point(x2, y2));
   put_point(3, gsx_point(x2, y1));
-  call(kFilledArea);
+  call(platform::kFilledArea);
+}
+
+void reset_gsx_binding() {
+  binding() = Binding{};
 }
 
 }  // namespace vexa

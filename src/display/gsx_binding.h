@@ -5,12 +5,13 @@
 
 #include <cstdint>
 
+#include "platform/gsx/gsx.h"
+
 namespace vexa {
 
-/// Workstation identifiers.
-inline constexpr int kScreenWorkstation = 1;
-inline constexpr int kPlotterWorkstation = 11;
-inline constexpr int kPrinterWorkstation = 21;
+using platform::kPlotterWorkstation;
+using platform::kPrinterWorkstation;
+using platform::kScreenWorkstation;
 
 /// A point of a polyline in normalised coordinates.
 struct GsxPoint {
@@ -34,9 +35,6 @@ void open_workstation(int id);
 /// Closes the open workstation (function 2); harmless when none is open.
 void close_workstation();
 
-/// Whether a workstation is open.
-bool workstation_open();
-
 /// Blanks the open workstation (function 3).
 void clear_workstation();
 
@@ -48,5 +46,9 @@ void draw_text(const char* text, int x, int y, int n);
 
 /// Fills a rectangle with the background (functions 25 and 9).
 void erase_rectangle(int x1, int y1, int x2, int y2);
+
+/// Puts the binding back as at the start of a run: every word of the parameter block 0 and no
+/// workstation open (tests).
+void reset_gsx_binding();
 
 }  // namespace vexa

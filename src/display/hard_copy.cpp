@@ -4,13 +4,14 @@
 #include "display/plotting.h"
 #include "display/screen_layout.h"
 #include "interp/errors.h"
+#include "platform/device.h"
 #include "platform/gsx/gsx.h"
 #include "platform/pc/console.h"
 
 namespace vexa {
 namespace {
 
-constexpr int kEdge = 32767;
+constexpr int kEdge = platform::kNormalisedMax;
 
 // What each device is called in its messages.
 struct DeviceMessages {

@@ -6,12 +6,13 @@
 #include "display/plotting.h"
 #include "display/screen_layout.h"
 #include "interp/workspace.h"
+#include "platform/pc/keyboard.h"
 #include "signal/program_data.h"
 
 namespace vexa {
 namespace {
 
-constexpr int kEscape = 27;
+using platform::kEscape;
 constexpr int kFirstLineY = 30000;
 constexpr const char* kPressAnyKey = "Press any key to continue";
 constexpr char kHelpHint[] = "For a short summary of command type HELP";

@@ -12,11 +12,11 @@
 namespace vexa {
 namespace {
 
-constexpr int kCtrlC = 3;
-constexpr int kBackspace = 8;
-constexpr int kEnter = 13;
-constexpr int kEscape = 27;
-constexpr int kExtendedKey = 0;
+using platform::kBackspace;
+using platform::kCtrlC;
+using platform::kEnter;
+using platform::kEscape;
+using platform::kExtendedKey;
 
 /// Spaces that blank a text row.
 constexpr char kBlankRow[] = "                                          ";

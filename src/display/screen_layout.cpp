@@ -13,18 +13,23 @@ struct CharacterSize {
   std::int16_t line_pitch;
 };
 
+constexpr std::int16_t kWideWidth = platform::kNinetyColumnCell.char_width;
+constexpr std::int16_t kWidePitch = platform::kNinetyColumnCell.line_height;
+constexpr std::int16_t kNarrowWidth = platform::kEightyColumnCell.char_width;
+constexpr std::int16_t kNarrowPitch = platform::kEightyColumnCell.line_height;
+
 // The printer (479), the Hercules screen (719) and the plotter (7200) share the 90-column
 // character size; the CGA screen (639) is the 80-column class.
 constexpr CharacterSize kCharacterSizes[] = {
-    {479, 370, 750},
-    {719, 370, 750},
-    {7200, 370, 750},
-    {639, 410, 1600},
+    {479, kWideWidth, kWidePitch},
+    {719, kWideWidth, kWidePitch},
+    {7200, kWideWidth, kWidePitch},
+    {639, kNarrowWidth, kNarrowPitch},
 };
 
 constexpr ScreenLayout kWideLayout{
-    .char_width = 370,
-    .line_pitch = 750,
+    .char_width = kWideWidth,
+    .line_pitch = kWidePitch,
     .first_char_gap = 46,
     .panel_base = {5000, 14200, 23400},
     .panel_height = 8400,
@@ -34,8 +39,8 @@ constexpr ScreenLayout kWideLayout{
     .centre_x = 16800,
 };
 constexpr ScreenLayout kNarrowLayout{
-    .char_width = 410,
-    .line_pitch = 1600,
+    .char_width = kNarrowWidth,
+    .line_pitch = kNarrowPitch,
     .first_char_gap = 51,
     .panel_base = {7600, 15900, 24200},
     .panel_height = 7900,
@@ -45,8 +50,8 @@ constexpr ScreenLayout kNarrowLayout{
     .centre_x = 16800,
 };
 
-constexpr int kScreenRight = 32767;
-constexpr int kScreenTop = 32767;
+constexpr int kScreenRight = platform::kNormalisedMax;
+constexpr int kScreenTop = platform::kNormalisedMax;
 
 }  // namespace
 

@@ -3,12 +3,14 @@
 
 #include <cstdint>
 
+#include "platform/device.h"
+
 namespace vexa {
 
 /// Positions on the screen, in normalised coordinates.
 struct ScreenLayout {
-  std::int16_t char_width = 370;  ///< x advance of one character
-  std::int16_t line_pitch = 750;
+  std::int16_t char_width = platform::kNinetyColumnCell.char_width;  ///< x advance of a character
+  std::int16_t line_pitch = platform::kNinetyColumnCell.line_height;
   std::int16_t first_char_gap = 46;
   std::int16_t panel_base[3] = {5000, 14200, 23400};  ///< bottom y of the panels A, B, C
   std::int16_t panel_height = 8400;
@@ -22,7 +24,7 @@ struct ScreenLayout {
 inline ScreenLayout screen_layout;
 
 /// Character width of the 90-column class (the other is the 80-column class).
-inline constexpr int kWideCharWidth = 370;
+inline constexpr int kWideCharWidth = platform::kNinetyColumnCell.char_width;
 
 /// Whether the layout is of the 90-column class.
 inline bool wide_class() {

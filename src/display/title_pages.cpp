@@ -2,6 +2,7 @@
 
 #include "interp/errors.h"
 #include "interp/workspace.h"
+#include "platform/gsx/assign_file.h"
 #include "platform/pc/file_checks.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/text_screen.h"
@@ -10,8 +11,8 @@
 namespace vexa {
 namespace {
 
-constexpr int kCtrlC = 3;
-constexpr int kExtendedKey = 0;
+using platform::kCtrlC;
+using platform::kExtendedKey;
 constexpr int kRows = 25;
 
 /// A window of the text screen, inclusive bounds.
@@ -47,7 +48,7 @@ void wait_for_key(int end_status) {
 }
 
 bool assign_file_usable() {
-  return platform::can_read_write(platform::find_ignoring_case("ASSIGN.SYS"));
+  return platform::can_read_write(platform::resolve_path_ignoring_case(platform::kAssignFileName));
 }
 
 }  // namespace

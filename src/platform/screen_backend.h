@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/gsx/device.h"
+#include "platform/device.h"
 
 namespace platform {
 

@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+
+#include "platform/printable_ascii.h"
+#include "platform/write_all.h"
 
 namespace platform {
 namespace {
@@ -28,17 +30,12 @@ class TraceFile {
 
   bool open() const { return fd_ >= 0; }
 
-  // One write(2) a line, so that nothing waits in a buffer.
+  // One write(2) a line, so that nothing waits in a buffer. A line that cannot be written is
+  // lost: the trace is a diagnostic, and the program goes on.
   void write_line(std::string line) {
     if (fd_ < 0) return;
     line += '\n';
-    std::size_t done = 0;
-    while (done < line.size()) {
-      ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return;
-      done += static_cast<std::size_t>(n);
-    }
+    write_all(fd_, line);
   }
 
  private:
@@ -50,7 +47,7 @@ struct Trace {
   std::optional<TraceFile> file;
   std::optional<std::string> held_text;  // "vtext r,c " and the characters so far, unquoted
   int held_text_prefix = 0;              // length of the "vtext r,c " part of held_text
-  bool held_key_zero = false;
+  std::optional<int> held_key;           // the first code of an extended key
 
   TraceFile& out() {
     if (!file) file.emplace();
@@ -66,9 +63,10 @@ struct Trace {
   }
 
   void flush_key() {
-    if (!held_key_zero) return;
-    held_key_zero = false;
-    out().write_line("key 0");
+    if (!held_key) return;
+    std::string line = "key " + std::to_string(*held_key);
+    held_key.reset();
+    out().write_line(std::move(line));
   }
 
   void flush() {
@@ -106,7 +104,7 @@ std::string trace_quote(std::string_view characters) {
     if (ch == '"' || ch == '\\') {
       quoted += '\\';
       quoted += ch;
-    } else if (byte >= 32 && byte <= 126) {
+    } else if (is_printable_ascii(ch)) {
       quoted += ch;
     } else {
       quoted += "\\x";
@@ -133,15 +131,16 @@ void trace_flush_text() {
   if (trace_enabled()) trace().flush_text();
 }
 
-void trace_key(int code) {
+void trace_key(int code, bool starts_extended) {
   if (!trace_enabled()) return;
   Trace& t = trace();
   t.flush_text();
-  if (t.held_key_zero) {
-    t.held_key_zero = false;
-    t.out().write_line("key 0 " + std::to_string(code));
-  } else if (code == 0) {
-    t.held_key_zero = true;
+  if (t.held_key) {
+    std::string line = "key " + std::to_string(*t.held_key) + " " + std::to_string(code);
+    t.held_key.reset();
+    t.out().write_line(std::move(line));
+  } else if (starts_extended) {
+    t.held_key = code;
   } else {
     t.out().write_line("key " + std::to_string(code));
   }
@@ -159,7 +158,7 @@ void reset_trace() noexcept {
     // Tracing is a diagnostic: a failure to put out the last held line must not end the program.
   }
   t.held_text.reset();
-  t.held_key_zero = false;
+  t.held_key.reset();
   t.file.reset();
 }
 

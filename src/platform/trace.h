@@ -4,7 +4,7 @@
 // is written with one write(2) as it is made, so a crash or a kill keeps what was traced.
 //
 // Two kinds of line are held back until they are complete: the characters teletyped from one
-// cursor position ("vtext r,c "chars""), and the 0 that starts an extended key ("key 0 59").
+// cursor position ("vtext r,c "chars""), and the code that starts an extended key ("key 0 59").
 // Any other line written first puts out what is held.
 
 #include <string>
@@ -29,9 +29,9 @@ void trace_text_char(int row, int col, char ch);
 /// Puts out the held vtext line, if any (the cursor moved, or a key is about to be read).
 void trace_flush_text();
 
-/// Traces a key delivered by the keyboard: "key N", and for 0 the line is held until the second
-/// code of the extended key arrives ("key 0 59").
-void trace_key(int code);
+/// Traces a key delivered by the keyboard: "key N". The first code of an extended key
+/// (starts_extended) is held until the second arrives, and both go on one line ("key 0 59").
+void trace_key(int code, bool starts_extended);
 
 /// Puts out everything held.
 void trace_flush();

@@ -45,6 +45,7 @@ DisplayTest::~DisplayTest() {
 
 void DisplayTest::restart() {
   close_workstation();
+  reset_gsx_binding();
   reset_platform();
   workspace = Workspace{};
   screen_layout = ScreenLayout{};
@@ -84,6 +85,13 @@ void DisplayTest::mark_trace() {
 std::vector<std::string> DisplayTest::traced() const {
   std::vector<std::string> lines = trace_->lines();
   return {lines.begin() + static_cast<std::ptrdiff_t>(std::min(mark_, lines.size())), lines.end()};
+}
+
+bool DisplayTest::workstation_answers() {
+  const std::size_t before = trace_->lines().size();
+  clear_workstation();
+  const std::vector<std::string> lines = trace_->lines();
+  return lines.size() > before && lines.back() == "clear";
 }
 
 std::vector<std::string> DisplayTest::traced_starting(std::string_view prefix) const {

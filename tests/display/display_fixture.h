@@ -83,6 +83,9 @@ class DisplayTest : public ::testing::Test {
   std::vector<std::string> traced() const;
   /// Only the trace lines since the mark that start with prefix.
   std::vector<std::string> traced_starting(std::string_view prefix) const;
+  /// Whether a workstation is open, as the layer shows it: only then is a clear served (and
+  /// traced). Clears the open workstation.
+  bool workstation_answers();
 
   std::string directory_;
   RecordingScreen* screen_ = nullptr;

@@ -53,7 +53,7 @@ TEST_F(DisplayTest, NoAssignFileEndsWithErrorLoadingGsx) {
     EXPECT_STREQ(end.console_text, "\nERROR LOADING GSX");
   }
   EXPECT_EQ(screen.console(), "\n");
-  EXPECT_FALSE(workstation_open());
+  EXPECT_FALSE(workstation_answers());
 }
 
 TEST_F(DisplayTest, UnassignedWorkstationDoesNotAnswer) {
@@ -81,6 +81,13 @@ TEST(CharacterSize, FollowsTheLargestXRaster) {
     EXPECT_EQ(screen_layout.line_pitch, c.line_pitch) << c.largest_x;
   }
   screen_layout = ScreenLayout{};
+}
+
+TEST_F(DisplayTest, ResetForgetsTheOpenWorkstation) {
+  start_screen();
+  reset_gsx_binding();
+  close_workstation();  // the binding starts afresh: nothing is open to close
+  EXPECT_EQ(traced(), Lines{});
 }
 
 TEST_F(DisplayTest, CloseIsHarmlessWhenNothingIsOpen) {

@@ -84,7 +84,7 @@ TEST_F(DisplayTest, PrintCopiesThePanelsToThePrinterAndRebuildsTheScreen) {
     EXPECT_EQ(screen_->console(), c.text);
     EXPECT_EQ(outline(traced()), joined(joined({"close"}, c.copy), joined({"close"}, c.rebuilt)));
     EXPECT_EQ(workspace.panel_part[1], 'i');
-    EXPECT_TRUE(workstation_open());
+    EXPECT_TRUE(workstation_answers());
     restart();
   }
 }
@@ -122,7 +122,7 @@ TEST_F(DisplayTest, HardCopyWithoutItsDeviceLeavesTheScreenAsItWas) {
       EXPECT_TRUE(abort.beep);
     }
     EXPECT_EQ(traced(), Lines{});
-    EXPECT_TRUE(workstation_open());
+    EXPECT_TRUE(workstation_answers());
     restart();
   }
 }
@@ -149,7 +149,7 @@ TEST_F(DisplayTest, OutputThatCannotBeWrittenFailsTheStatementOnTheRebuiltScreen
     }
     EXPECT_EQ(screen_->console(), "\n\nPlease wait...");
     // The screen was closed for the copy and is open again, with the panels as they were.
-    EXPECT_TRUE(workstation_open());
+    EXPECT_TRUE(workstation_answers());
     ASSERT_FALSE(screen_->calls().empty());
     EXPECT_EQ(screen_->calls().front(), "close");
     EXPECT_EQ(std::count(screen_->calls().begin(), screen_->calls().end(), "open"), 1);

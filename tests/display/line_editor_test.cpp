@@ -172,7 +172,7 @@ TEST_F(LineEditorTest, CtrlCAndEndOfInputEndTheProgramAfterClosingTheScreen) {
     start_screen(kWideAssign, c.keys);
     EXPECT_EQ(program_end_status([&] { read_line(line_, workspace.history_lines); }), c.status);
     EXPECT_EQ(traced().back(), "close");
-    EXPECT_FALSE(workstation_open());
+    EXPECT_FALSE(workstation_answers());
     restart();
   }
 }

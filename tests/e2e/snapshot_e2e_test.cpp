@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "e2e/vexa_session.h"
-#include "platform/render/renderer.h"
+#include "platform/device.h"
 
 namespace vexa::test {
 namespace {

@@ -37,6 +37,7 @@ FilesTest::~FilesTest() {
 
 void FilesTest::restart() {
   close_workstation();
+  reset_gsx_binding();
   reset_platform();
   workspace = Workspace{};
   screen_layout = ScreenLayout{};

@@ -30,15 +30,15 @@ TEST_F(FileChecksTest, CanReadWrite) {
   EXPECT_FALSE(can_read_write(""));
 }
 
-TEST_F(FileChecksTest, FindIgnoringCase) {
+TEST_F(FileChecksTest, NameInTheCurrentDirectoryIgnoringCase) {
   write("assign.sys", "");
   write("Two.dat", "");
   write("TWO.DAT", "");
-  EXPECT_EQ(find_ignoring_case("ASSIGN.SYS"), "assign.sys");
-  EXPECT_EQ(find_ignoring_case("assign.sys"), "assign.sys");
-  EXPECT_EQ(find_ignoring_case("two.dat"), "two.dat");  // two matches: unchanged
-  EXPECT_EQ(find_ignoring_case("Two.dat"), "Two.dat");  // the exact name first
-  EXPECT_EQ(find_ignoring_case("MISSING"), "MISSING");
+  EXPECT_EQ(resolve_path_ignoring_case("ASSIGN.SYS"), "assign.sys");
+  EXPECT_EQ(resolve_path_ignoring_case("assign.sys"), "assign.sys");
+  EXPECT_EQ(resolve_path_ignoring_case("two.dat"), "two.dat");  // two matches: unchanged
+  EXPECT_EQ(resolve_path_ignoring_case("Two.dat"), "Two.dat");  // the exact name first
+  EXPECT_EQ(resolve_path_ignoring_case("MISSING"), "MISSING");
 }
 
 TEST_F(FileChecksTest, ResolvePathComponentByComponent) {

@@ -19,8 +19,8 @@ TEST_F(GsxTest, NotLoadedDoesNotAnswer) {
   block_.control[2] = 0;
   EXPECT_FALSE(block_.open(1));
   EXPECT_EQ(block_.int_out[0], 0);
-  EXPECT_FALSE(gsx_loaded());
   EXPECT_FALSE(gsx_load());  // no ASSIGN.SYS at all
+  EXPECT_FALSE(block_.open(1));
   EXPECT_EQ(trace_lines(), Lines{});
 }
 
@@ -70,7 +70,7 @@ TEST_F(GsxTest, AssignFileDecidesLoadingAndAnswers) {
     SCOPED_TRACE(c.name);
     write(c.file_name, c.text);
     EXPECT_EQ(gsx_load(), c.loads);
-    EXPECT_EQ(gsx_loaded(), c.loads);
+    // Every layer that loads has a screen: whether it answers is whether it loaded.
     EXPECT_EQ(answer_of(block_, 1), c.screen);
     EXPECT_EQ(answer_of(block_, 21), c.printer);
     EXPECT_EQ(answer_of(block_, 11), c.plotter);
@@ -178,7 +178,6 @@ TEST_F(LoadedGsxTest, UnassignedWorkstationLeavesTheBlockAlone) {
 TEST_F(LoadedGsxTest, UnloadClosesTheOpenWorkstationAndStopsAnswering) {
   ASSERT_TRUE(block_.open(1));
   gsx_unload();
-  EXPECT_FALSE(gsx_loaded());
   EXPECT_EQ(screen_->calls(), (Lines{"open", "close"}));
   EXPECT_FALSE(block_.open(1));
   EXPECT_TRUE(gsx_assigned(1));  // as last loaded

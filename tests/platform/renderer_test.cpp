@@ -17,6 +17,8 @@ namespace platform::test {
 namespace {
 
 constexpr TextMetrics kWide{370, 750};
+// Black lines and text on white, as paper shows them.
+constexpr RenderStyle kPaperStyle{{1, 1, 1}, {0, 0, 0}, 1.0};
 
 // An RGB image surface that is freed with the test.
 class Image {

@@ -1,8 +1,11 @@
 #include "platform/gsx/assign_file.h"
 
 #include <cctype>
+#include <fstream>
+#include <iterator>
 
 #include "platform/ascii_case.h"
+#include "platform/pc/file_checks.h"
 
 namespace platform {
 namespace {
@@ -56,6 +59,14 @@ std::optional<Assignment> parse_assignment(std::string_view text) {
   }
   if (!assignment.drivers.contains(kScreenWorkstation)) return std::nullopt;
   return assignment;
+}
+
+std::optional<std::string> read_assign_file() {
+  std::ifstream in(resolve_path_ignoring_case(kAssignFileName), std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) return std::nullopt;
+  return text;
 }
 
 }  // namespace platform

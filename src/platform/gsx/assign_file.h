@@ -4,11 +4,16 @@
 
 #include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/gsx/driver_table.h"
 
 namespace platform {
+
+/// The file's name, looked up by it exactly first, else as the one entry of the current
+/// directory that matches it ignoring case.
+inline constexpr const char* kAssignFileName = "ASSIGN.SYS";
 
 /// What ASSIGN.SYS binds: the driver of each workstation it names with a known driver.
 struct Assignment {
@@ -19,5 +24,9 @@ struct Assignment {
 /// blanks, name, assigns nothing (that workstation cannot be opened). nullopt when the text
 /// cannot be used: no screen driver, or a known driver named for a workstation it does not serve.
 std::optional<Assignment> parse_assignment(std::string_view text);
+
+/// The bytes of ASSIGN.SYS in the current directory; nullopt when there is none or it cannot be
+/// read.
+std::optional<std::string> read_assign_file();
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/gsx/gsx.h"
 #include "platform/screen_backend.h"
 
 namespace platform {
@@ -21,11 +22,6 @@ struct DriverInfo {
   int integer_output_0;  ///< the largest x raster, answered by open workstation
   ScreenRaster raster;   ///< the screen raster (screen drivers only)
 };
-
-/// Workstation identifiers.
-inline constexpr int kScreenWorkstation = 1;
-inline constexpr int kPlotterWorkstation = 11;
-inline constexpr int kPrinterWorkstation = 21;
 
 /// Every driver there is.
 inline constexpr std::array<DriverInfo, 4> kDrivers{{

@@ -5,15 +5,54 @@
 // One workstation is open at a time: opening one closes the one before; functions 2 to 25 with
 // no workstation open, and any other function, are not served. A workstation ASSIGN.SYS gives no
 // known driver is not answered. Counts are taken up to the sizes the binding gives its arrays
-// (100 integer inputs, 256 input points); a negative count is none.
+// (kIntInWords integer inputs, kPtsInPoints input points); a negative count is none.
 
 #include <cstdint>
 
 namespace platform {
 
+/// The words of the control array that the layer reads or sets, by index.
+enum ControlWord : int {
+  kFunctionWord = 0,       ///< the function number
+  kInputPointsWord = 1,    ///< how many points pts_in holds
+  kOutputPointsWord = 2,   ///< how many points pts_out holds: set by an answered open
+  kIntegerInputsWord = 3,  ///< how many words int_in holds
+};
+
+/// The functions the layer serves.
+enum GsxFunction : std::int16_t {
+  kOpenWorkstation = 1,
+  kCloseWorkstation = 2,
+  kClearWorkstation = 3,
+  kPolyline = 6,
+  kText = 8,
+  kFilledArea = 9,
+  kFillInteriorStyle = 25,
+};
+
+/// Workstation identifiers.
+inline constexpr int kScreenWorkstation = 1;
+inline constexpr int kPlotterWorkstation = 11;
+inline constexpr int kPrinterWorkstation = 21;
+
+/// The integer inputs of open workstation: the workstation identifier, then line type, line
+/// colour, marker type, marker colour, font, text colour, fill interior, fill style and fill
+/// colour.
+inline constexpr int kOpenIntegerInputs = 10;
+/// Where the fill interior stands among them.
+inline constexpr int kOpenFillInterior = 7;
+
+/// Control word 2 after the layer has answered open workstation.
+inline constexpr std::int16_t kOpenAnswerPoints = 6;
+
+/// The sizes the binding gives int_in and pts_in: counts past them are cut, so no call reads
+/// past the arrays.
+inline constexpr int kIntInWords = 100;
+inline constexpr int kPtsInPoints = 256;
+
 /// Five arrays of signed 16-bit words, as the binding fills them.
 struct GsxParameterBlock {
-  std::int16_t* control;  ///< 0 function, 1 input points, 2 output points, 3 integer inputs
+  std::int16_t* control;  ///< indexed by ControlWord
   std::int16_t* int_in;
   std::int16_t* pts_in;  ///< x then y of each point
   std::int16_t* int_out;
@@ -28,9 +67,6 @@ void gsx_call(GsxParameterBlock& block);
 /// Returns false when it cannot (no ASSIGN.SYS, no screen line, a known driver named for a
 /// workstation it does not serve). Loading again first unloads.
 bool gsx_load();
-
-/// Whether the layer is loaded.
-bool gsx_loaded();
 
 /// Unloads the layer, closing any open workstation. The screen back end stays (console text
 /// after unloading still needs it); reset_screen_backend() ends it.

@@ -3,10 +3,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/device.h"
+#include "platform/printable_ascii.h"
+
 namespace platform {
 namespace {
 
-constexpr double kNormalisedTop = 32767.0;
+constexpr double kNormalisedTop = kNormalisedMax;
 constexpr double kCentimetresPerUnit = 0.0025;
 // The plotter's character cell is 1.5 character widths wide and 2 character heights high.
 constexpr double kCellWidths = 1.5;
@@ -30,10 +33,6 @@ std::string character_size(const TextMetrics& metrics) {
   return text;
 }
 
-char label_character(char ch) {
-  return ch >= 32 && ch <= 126 ? ch : '?';
-}
-
 void add_polyline(std::string& program, const PictureItem& item) {
   program += "PU" + point_text(plotter_point(item.points[0])) + ";\nPD";
   // A line of one point is a dot: the pen goes down where it is.
@@ -46,7 +45,7 @@ void add_polyline(std::string& program, const PictureItem& item) {
 
 void add_text(std::string& program, const PictureItem& item) {
   program += "PU" + point_text(plotter_point(item.points[0])) + ";\nLB";
-  for (char ch : item.characters) program += label_character(ch);
+  for (char ch : item.characters) program += shown_character(ch);
   program += kLabelTerminator;
   program += '\n';
 }

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/write_all.h"
+
 namespace platform {
 namespace {
 
@@ -60,15 +62,8 @@ OutputFile::~OutputFile() {
 }
 
 bool OutputFile::write(std::string_view bytes) {
-  while (!failed_ && !bytes.empty()) {
-    ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      failed_ = true;
-    } else {
-      bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-  }
+  // Once a write has failed the file is incomplete: nothing more is written to it.
+  if (!failed_ && !write_all(fd_, bytes)) failed_ = true;
   return !failed_;
 }
 

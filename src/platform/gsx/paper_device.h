@@ -2,14 +2,14 @@
 // What the printer and the plotter share: each keeps the picture of the calls since it was
 // opened or cleared, and writes it out when it is closed, remembering whether that worked.
 
-#include "platform/gsx/device.h"
+#include "platform/device.h"
 #include "platform/render/picture.h"
 
 namespace platform {
 
 /// The character cell of the printer and the plotter: both answer a width of the 90-column
 /// class (479, 7200).
-inline constexpr TextMetrics kPaperMetrics{370, 750};
+inline constexpr TextMetrics kPaperMetrics = kNinetyColumnCell;
 
 /// A device that puts its picture on paper when closed.
 class PaperDevice : public Device {

@@ -60,10 +60,6 @@ bool can_read_write(const std::string& path) {
   return ::access(path.c_str(), R_OK | W_OK) == 0 && (info.st_mode & kWriteBits) != 0;
 }
 
-std::string find_ignoring_case(const std::string& name) {
-  return resolve_path_ignoring_case(name);
-}
-
 std::string resolve_path_ignoring_case(const std::string& path) {
   if (path.empty() || exists(path)) return path;
   // The resolved part so far, always ending in '/' once it is not empty.

@@ -9,12 +9,9 @@ namespace platform {
 /// refuses writing or when none of its write bits is set (so the check is the same for root).
 bool can_read_write(const std::string& path);
 
-/// The name of a file in the current directory: name itself when it exists, else the one entry
-/// whose name matches it ignoring case, else name unchanged.
-std::string find_ignoring_case(const std::string& name);
-
 /// A path resolved one component at a time, each by its exact name or else by the one entry of
-/// its directory that matches it ignoring case; the path unchanged where that fails.
+/// its directory that matches it ignoring case; the path unchanged where that fails. A bare name
+/// is looked up so in the current directory.
 std::string resolve_path_ignoring_case(const std::string& path);
 
 }  // namespace platform

@@ -14,7 +14,7 @@ int read_key() {
   if (key == kEndOfInput) {
     trace_flush();
   } else {
-    trace_key(key);
+    trace_key(key, key == kExtendedKey);
   }
   return key;
 }

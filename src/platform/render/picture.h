@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/gsx/device.h"
+#include "platform/device.h"
 
 namespace platform {
 
@@ -21,12 +21,6 @@ struct PictureItem {
   Kind kind;
   std::vector<NormalisedPoint> points;  ///< the line's points, the text's position, the corners
   std::string characters;               ///< text only
-};
-
-/// Character cell of a device in normalised units (x advance and line height).
-struct TextMetrics {
-  int char_width;   ///< 370 for the 90-column class, 410 for the 80-column class
-  int line_height;  ///< 750 or 1600
 };
 
 /// The calls since the last clear, in order.
@@ -52,7 +46,7 @@ class Picture {
 
   std::vector<PictureItem> items_;  ///< the first count_ are the picture; the rest are spare
   std::size_t count_ = 0;
-  TextMetrics metrics_{370, 750};  ///< of the last text added: fills measure text with it
+  TextMetrics metrics_ = kNinetyColumnCell;  ///< of the last text added: fills measure with it
 };
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/printable_ascii.h"
+
 namespace platform {
 namespace {
 
@@ -50,12 +52,6 @@ void draw_fill(const Frame& f, const PictureItem& item) {
   cairo_stroke(f.cr);
 }
 
-// A glyph as cairo takes it: printable ASCII as itself, anything else as "?" (cairo wants UTF-8
-// and the device knows no other characters).
-char glyph_of(char ch) {
-  return ch >= 32 && ch <= 126 ? ch : '?';
-}
-
 void draw_text(const Frame& f, const PictureItem& item) {
   NormalisedPoint at = item.points[0];
   int n = static_cast<int>(item.characters.size());
@@ -69,7 +65,8 @@ void draw_text(const Frame& f, const PictureItem& item) {
 
   set_colour(f.cr, f.style.ink);
   for (int k = 0; k < n; ++k) {
-    const char glyph[2] = {glyph_of(item.characters[static_cast<std::size_t>(k)]), '\0'};
+    // cairo takes UTF-8: a shown character, printable ASCII, is one byte of it.
+    const char glyph[2] = {shown_character(item.characters[static_cast<std::size_t>(k)]), '\0'};
     if (glyph[0] == ' ') continue;
     double cell_left = pixel_x(at.x + k * f.metrics.char_width, f.width);
     double cell_right = pixel_x(at.x + (k + 1) * f.metrics.char_width, f.width);

@@ -1,18 +1,17 @@
 #pragma once
 // Draws a Picture with cairo: the one renderer of the screen snapshot, the window, the printer
 // page and the plot preview. The normalised space (0 to 32767, origin lower left) is mapped onto
-// a surface width_px x height_px (origin upper left) by pixel_x and pixel_y; lines are drawn
+// a surface width_px x height_px (origin upper left) by pixel_x and pixel_y (platform/device.h);
+// lines are drawn
 // through the centres of those pixels, so a horizontal or vertical line lights one row or column
 // at a line width of 1. Text is a fixed monospace font, each character centred in its own cell
 // (the k-th at x + k * char_width), on an opaque box of the cell height.
 //
 //   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 720, 540);
 //   cairo_t* cr = cairo_create(surface);
-//   platform::render_picture(cr, picture, 720, 540, {370, 750});
+//   platform::render_picture(cr, picture, 720, 540, platform::kNinetyColumnCell);
 
 #include <cairo.h>
-
-#include <cmath>
 
 #include "platform/render/picture.h"
 
@@ -34,24 +33,6 @@ struct RenderStyle {
 
 /// The screen: white lines and text on black.
 inline constexpr RenderStyle kScreenStyle{{0, 0, 0}, {1, 1, 1}, 1.0};
-/// Paper: black lines and text on white.
-inline constexpr RenderStyle kPaperStyle{{1, 1, 1}, {0, 0, 0}, 1.0};
-
-/// The normalised extent of both axes (coordinates run from 0 to kNormalisedExtent - 1).
-inline constexpr int kNormalisedExtent = 32768;
-
-/// The pixel column of normalised x on a surface width_px wide: x * width_px / 32768, rounded
-/// down.
-inline int pixel_x(int x, int width_px) {
-  return static_cast<int>(std::floor(static_cast<double>(x) * width_px / kNormalisedExtent));
-}
-
-/// The pixel row of normalised y on a surface height_px high: (32767 - y) * height_px / 32768,
-/// rounded down (y grows upwards, rows downwards).
-inline int pixel_y(int y, int height_px) {
-  return static_cast<int>(
-      std::floor(static_cast<double>(kNormalisedExtent - 1 - y) * height_px / kNormalisedExtent));
-}
 
 /// The fixed monospace face: DejaVu Sans Mono read from its file with FreeType when the file is
 /// there (so no font configuration of the machine matters), else cairo's "monospace". Made on

@@ -5,16 +5,9 @@
 #include <cerrno>
 
 #include "platform/pc/keyboard.h"
+#include "platform/write_all.h"
 
 namespace platform {
-
-namespace {
-constexpr unsigned char kLineFeed = 10;
-constexpr unsigned char kCarriageReturn = 13;
-constexpr unsigned char kDelete = 127;
-constexpr int kEnter = 13;
-constexpr int kBackspace = 8;
-}  // namespace
 
 int KeyDecoder::decode(unsigned char byte) {
   // The Enter of a carriage return is delivered at once; the line feed that may follow is
@@ -39,13 +32,8 @@ int HeadlessScreen::read_key() {
 }
 
 void HeadlessScreen::console_write(std::string_view text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(out_fd_, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // the console is gone: nothing else can be told
-    done += static_cast<std::size_t>(n);
-  }
+  // When this fails the console is gone: nothing else can be told.
+  write_all(out_fd_, text);
 }
 
 }  // namespace platform

@@ -9,16 +9,13 @@ namespace platform {
 namespace {
 
 constexpr int kWideRasterWidth = 720;
-constexpr TextMetrics kWideMetrics{370, 750};
-constexpr TextMetrics kNarrowMetrics{410, 1600};
 constexpr int kBackgroundInterior = 0;
 constexpr int kGlyphPixels = 8;
-constexpr int kNormalisedExtent = 32768;
 
 }  // namespace
 
 TextMetrics screen_text_metrics(ScreenRaster raster) {
-  return raster.width == kWideRasterWidth ? kWideMetrics : kNarrowMetrics;
+  return raster.width == kWideRasterWidth ? kNinetyColumnCell : kEightyColumnCell;
 }
 
 TextMetrics ScreenPicture::glyph_metrics() const {

@@ -11,8 +11,8 @@
 
 namespace platform {
 
-/// The character cell of a screen raster's class: 370 x 750 for 720 wide (90 columns), else
-/// 410 x 1600 (80 columns).
+/// The character cell of a screen raster's class: kNinetyColumnCell for 720 wide, else
+/// kEightyColumnCell.
 TextMetrics screen_text_metrics(ScreenRaster raster);
 
 /// The picture of the screen workstation, fed with the calls the back end receives.

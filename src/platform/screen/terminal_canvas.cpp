@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/render/renderer.h"
+#include "platform/device.h"
+#include "platform/printable_ascii.h"
 
 namespace platform {
 namespace {
@@ -18,10 +19,10 @@ constexpr char32_t kBrailleBlank = 0x2800;
 constexpr std::uint8_t kDotBits[kDotRows][kDotColumns] = {
     {0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
 
-// The column whose cell holds x: the last character of the message line, at 32660, stays on
-// the screen at every width.
+// The column whose cell holds x, as a pixel column holds it: the last character of the message
+// line, at 32660, stays on the screen at every width.
 int nearest_column(int x, int columns) {
-  return static_cast<int>(std::floor(static_cast<double>(x) * columns / kNormalisedExtent));
+  return pixel_x(x, columns);
 }
 
 // The row whose lower edge is nearest y: row r spans from 32768 - (r + 1) * 32768 / rows up.
@@ -235,9 +236,8 @@ void TerminalCanvas::fill(const std::vector<NormalisedPoint>& corners) {
   // border next to an erased area stays however coarse the terminal).
   Range dot_x{std::max(centre_inside_from(left->x, dot_width), 0),
               std::min(centre_inside_to(right->x, dot_width), dot_width - 1)};
-  Range dot_y{
-      std::max(centre_inside_from(kNormalisedExtent - 1 - top->y, dot_height), 0),
-      std::min(centre_inside_to(kNormalisedExtent - 1 - bottom->y, dot_height), dot_height - 1)};
+  Range dot_y{std::max(centre_inside_from(kNormalisedMax - top->y, dot_height), 0),
+              std::min(centre_inside_to(kNormalisedMax - bottom->y, dot_height), dot_height - 1)};
   for (int y = dot_y.first; y <= dot_y.last; ++y) {
     for (int x = dot_x.first; x <= dot_x.last; ++x) {
       CanvasCell& c = cells_[index(x / kDotColumns, y / kDotRows)];
@@ -259,10 +259,7 @@ std::string TerminalCanvas::row_text(int row, bool utf8) const {
 }
 
 std::string cell_text(const CanvasCell& cell, bool utf8) {
-  // The terminal shows printable ASCII; any other byte stands as "?".
-  if (cell.character != 0) {
-    return std::string(1, cell.character >= 32 && cell.character <= 126 ? cell.character : '?');
-  }
+  if (cell.character != 0) return std::string(1, shown_character(cell.character));
   if (utf8 && cell.dots != 0) return braille_utf8(cell.dots);
   return std::string(1, ascii_mark(cell.dots));
 }

@@ -13,7 +13,7 @@
 // drawing takes every column and a character the column that holds its x,
 // floor(x * columns / 32768). Normalised x maps onto the dot columns of the drawing as
 // pixel_x(x, 2 * used columns) and y onto the dot rows as pixel_y(y, 4 * rows)
-// (render/renderer.h); a character goes to the row whose lower edge is nearest its y.
+// (platform/device.h); a character goes to the row whose lower edge is nearest its y.
 
 #include <cstdint>
 #include <string>

@@ -5,13 +5,11 @@
 
 #include <array>
 
+#include "platform/pc/keyboard.h"
+
 namespace platform {
 namespace {
 
-constexpr int kBackspace = 8;
-constexpr int kEnter = 13;
-constexpr int kLineFeed = 10;
-constexpr int kDelete = 127;
 constexpr int kLastByte = 255;
 constexpr DosKey kNotDelivered{-1, -1};
 
@@ -21,14 +19,17 @@ struct ExtendedKey {
 };
 
 constexpr std::array<ExtendedKey, 23> kExtendedKeys{{
-    {KEY_F(1), 59},   {KEY_F(2), 60},   {KEY_F(3), 61},  {KEY_F(4), 62}, {KEY_F(5), 63},
-    {KEY_F(6), 64},   {KEY_F(7), 65},   {KEY_F(8), 66},  {KEY_F(9), 67}, {KEY_F(10), 68},
-    {KEY_F(11), 133}, {KEY_F(12), 134}, {KEY_HOME, 71},  {KEY_UP, 72},   {KEY_PPAGE, 73},
-    {KEY_LEFT, 75},   {KEY_B2, 76},     {KEY_RIGHT, 77}, {KEY_END, 79},  {KEY_DOWN, 80},
-    {KEY_NPAGE, 81},  {KEY_IC, 82},     {KEY_BTAB, 15},
+    {KEY_F(1), kScanF1},      {KEY_F(2), kScanF1 + 1},   {KEY_F(3), kScanF1 + 2},
+    {KEY_F(4), kScanF1 + 3},  {KEY_F(5), kScanF1 + 4},   {KEY_F(6), kScanF1 + 5},
+    {KEY_F(7), kScanF1 + 6},  {KEY_F(8), kScanF1 + 7},   {KEY_F(9), kScanF1 + 8},
+    {KEY_F(10), kScanF1 + 9}, {KEY_F(11), kScanF11},     {KEY_F(12), kScanF12},
+    {KEY_HOME, kScanHome},    {KEY_UP, kScanUp},         {KEY_PPAGE, kScanPageUp},
+    {KEY_LEFT, kScanLeft},    {KEY_B2, kScanCentre},     {KEY_RIGHT, kScanRight},
+    {KEY_END, kScanEnd},      {KEY_DOWN, kScanDown},     {KEY_NPAGE, kScanPageDown},
+    {KEY_IC, kScanInsert},    {KEY_BTAB, kScanShiftTab},
 }};
 // Listed apart: the Delete key of the editing block, unlike the DEL byte, is extended.
-constexpr ExtendedKey kDeleteKey{KEY_DC, 83};
+constexpr ExtendedKey kDeleteKey{KEY_DC, kScanDelete};
 
 // Keys curses decodes that stand for a byte.
 constexpr std::array<ExtendedKey, 2> kByteKeys{{
@@ -42,10 +43,10 @@ DosKey dos_key(int curses_key) {
   if (curses_key == kDelete) return {kBackspace, -1};
   if (curses_key == kLineFeed) return {kEnter, -1};
   // A 0 byte would read as the start of an extended key: it is not delivered.
-  if (curses_key > 0 && curses_key <= kLastByte) return {curses_key, -1};
-  if (curses_key == kDeleteKey.curses_key) return {0, kDeleteKey.scan_code};
+  if (curses_key > kExtendedKey && curses_key <= kLastByte) return {curses_key, -1};
+  if (curses_key == kDeleteKey.curses_key) return {kExtendedKey, kDeleteKey.scan_code};
   for (const ExtendedKey& key : kExtendedKeys) {
-    if (key.curses_key == curses_key) return {0, key.scan_code};
+    if (key.curses_key == curses_key) return {kExtendedKey, key.scan_code};
   }
   for (const ExtendedKey& key : kByteKeys) {
     if (key.curses_key == curses_key) return {key.scan_code, -1};

@@ -10,7 +10,9 @@
 #include <string_view>
 
 #include "platform/pc/keyboard.h"
+#include "platform/printable_ascii.h"
 #include "platform/screen/terminal_keys.h"
+#include "platform/write_all.h"
 
 namespace platform {
 namespace {
@@ -99,13 +101,7 @@ TerminalScreen::TerminalScreen(std::unique_ptr<TerminalRestore> restore,
 TerminalScreen::~TerminalScreen() {
   curses_.reset();
   restore_.reset();
-  std::string_view text = console_;
-  while (!text.empty()) {
-    ssize_t n = ::write(out_fd_, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
+  write_all(out_fd_, console_);
 }
 
 void TerminalScreen::console_write(std::string_view text) {
@@ -231,7 +227,7 @@ void TerminalScreen::show_text_page() {
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
       char ch = text_page_.row(r)[static_cast<std::size_t>(c)];
-      mvaddch(r, c, static_cast<unsigned char>(ch >= 32 && ch <= 126 ? ch : '?'));
+      mvaddch(r, c, static_cast<unsigned char>(shown_character(ch)));
     }
   }
 }

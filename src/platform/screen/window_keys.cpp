@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "platform/pc/keyboard.h"
+
 namespace platform {
 namespace {
 
@@ -12,16 +14,40 @@ struct PressedKey {
   DosKey dos;
 };
 
+// A byte key, and an extended key with its scan code.
+constexpr DosKey byte_key(int code) {
+  return {code, -1};
+}
+constexpr DosKey extended_key(int scan_code) {
+  return {kExtendedKey, scan_code};
+}
+
 constexpr std::array<PressedKey, 25> kPressedKeys{{
-    {SDLK_RETURN, {13, -1}}, {SDLK_KP_ENTER, {13, -1}}, {SDLK_BACKSPACE, {8, -1}},
-    {SDLK_ESCAPE, {27, -1}}, {SDLK_TAB, {9, -1}},       {SDLK_F1, {0, 59}},
-    {SDLK_F2, {0, 60}},      {SDLK_F3, {0, 61}},        {SDLK_F4, {0, 62}},
-    {SDLK_F5, {0, 63}},      {SDLK_F6, {0, 64}},        {SDLK_F7, {0, 65}},
-    {SDLK_F8, {0, 66}},      {SDLK_F9, {0, 67}},        {SDLK_F10, {0, 68}},
-    {SDLK_HOME, {0, 71}},    {SDLK_UP, {0, 72}},        {SDLK_PAGEUP, {0, 73}},
-    {SDLK_LEFT, {0, 75}},    {SDLK_RIGHT, {0, 77}},     {SDLK_END, {0, 79}},
-    {SDLK_DOWN, {0, 80}},    {SDLK_PAGEDOWN, {0, 81}},  {SDLK_INSERT, {0, 82}},
-    {SDLK_DELETE, {0, 83}},
+    {SDLK_RETURN, byte_key(kEnter)},
+    {SDLK_KP_ENTER, byte_key(kEnter)},
+    {SDLK_BACKSPACE, byte_key(kBackspace)},
+    {SDLK_ESCAPE, byte_key(kEscape)},
+    {SDLK_TAB, byte_key(kTab)},
+    {SDLK_F1, extended_key(kScanF1)},
+    {SDLK_F2, extended_key(kScanF1 + 1)},
+    {SDLK_F3, extended_key(kScanF1 + 2)},
+    {SDLK_F4, extended_key(kScanF1 + 3)},
+    {SDLK_F5, extended_key(kScanF1 + 4)},
+    {SDLK_F6, extended_key(kScanF1 + 5)},
+    {SDLK_F7, extended_key(kScanF1 + 6)},
+    {SDLK_F8, extended_key(kScanF1 + 7)},
+    {SDLK_F9, extended_key(kScanF1 + 8)},
+    {SDLK_F10, extended_key(kScanF1 + 9)},
+    {SDLK_HOME, extended_key(kScanHome)},
+    {SDLK_UP, extended_key(kScanUp)},
+    {SDLK_PAGEUP, extended_key(kScanPageUp)},
+    {SDLK_LEFT, extended_key(kScanLeft)},
+    {SDLK_RIGHT, extended_key(kScanRight)},
+    {SDLK_END, extended_key(kScanEnd)},
+    {SDLK_DOWN, extended_key(kScanDown)},
+    {SDLK_PAGEDOWN, extended_key(kScanPageDown)},
+    {SDLK_INSERT, extended_key(kScanInsert)},
+    {SDLK_DELETE, extended_key(kScanDelete)},
 }};
 constexpr DosKey kAsText{-1, -1};
 

@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 
 #include "platform/pc/keyboard.h"
 #include "platform/render/renderer.h"
 #include "platform/screen/window_keys.h"
+#include "platform/write_all.h"
 
 namespace platform {
 namespace {
@@ -122,12 +122,7 @@ int WindowScreen::next_event_key() {
 }
 
 void WindowScreen::console_write(std::string_view text) {
-  while (!text.empty()) {
-    ssize_t n = ::write(1, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
+  write_all(STDOUT_FILENO, text);
 }
 
 void WindowScreen::text_clear(int top, int left, int bottom, int right) {
