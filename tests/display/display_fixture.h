@@ -11,6 +11,7 @@
 
 #include "interp/errors.h"
 #include "support/recording_screen.h"
+#include "support/temp_dir.h"
 #include "support/trace_capture.h"
 
 namespace vexa::test {
@@ -84,11 +85,14 @@ class DisplayTest : public ::testing::Test {
   /// Only the trace lines since the mark that start with prefix.
   std::vector<std::string> traced_starting(std::string_view prefix) const;
 
+ private:
+  TempDir temp_dir_;  // declared first: made before and removed after all the rest
+
+ protected:
   std::string directory_;
   RecordingScreen* screen_ = nullptr;
 
  private:
-  std::string old_directory_;
   std::optional<TraceCapture> trace_;
   std::size_t mark_ = 0;
 };
