@@ -12,14 +12,15 @@
 #include <vector>
 
 #include "support/run_program.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 using vexa::test::build_path;
-using vexa::test::make_temp_dir;
 using vexa::test::read_file;
 using vexa::test::run_program;
 using vexa::test::RunOptions;
+using vexa::test::TempDir;
 using vexa::test::write_file;
 namespace fs = std::filesystem;
 
@@ -279,7 +280,8 @@ class ConfigRun : public testing::TestWithParam<Case> {};
 
 TEST_P(ConfigRun, ShowsTheDialogueWritesTheFilesAndEndsWithItsStatus) {
   const Case& c = GetParam();
-  std::string dir = make_temp_dir("config-test");
+  const TempDir temp_dir("config-test");
+  const std::string& dir = temp_dir.path();
   make_files(dir, c);
   RunOptions options;
   options.input = c.input;
@@ -289,7 +291,6 @@ TEST_P(ConfigRun, ShowsTheDialogueWritesTheFilesAndEndsWithItsStatus) {
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.status, c.status);
   expect_files(dir, c);
-  fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogues, ConfigRun, testing::ValuesIn(cases()),
@@ -298,19 +299,20 @@ INSTANTIATE_TEST_SUITE_P(Dialogues, ConfigRun, testing::ValuesIn(cases()),
                          });
 
 TEST(ConfigFiles, AssignSysWithoutOutputDevicesIsTwentyOneBytes) {
-  std::string dir = make_temp_dir("config-test");
+  const TempDir temp_dir("config-test");
+  const std::string& dir = temp_dir.path();
   RunOptions options;
   options.input = "\ny 2 1 1\n";
   options.directory = dir;
   EXPECT_EQ(run_program(build_path("config"), options).status, 0);
   EXPECT_EQ(fs::file_size(dir + "/assign.sys"), 21u);
-  fs::remove_all(dir);
 }
 
 // A disk that fills up while assign.sys is written: the file size limit 0 makes every write to a
 // file fail (for root too), and the ignored SIGXFSZ turns that into an error return.
 TEST(ConfigFiles, FailedWriteOfAssignSysIsAFailureAndLeavesNoFile) {
-  std::string dir = make_temp_dir("config-test");
+  const TempDir temp_dir("config-test");
+  const std::string& dir = temp_dir.path();
   RunOptions options;
   options.input = "\ny\n1\n2\n2\n";
   options.directory = dir;
@@ -320,7 +322,6 @@ TEST(ConfigFiles, FailedWriteOfAssignSysIsAFailureAndLeavesNoFile) {
   EXPECT_EQ(result.status, 1);
   EXPECT_FALSE(fs::exists(dir + "/assign.sys"));
   EXPECT_FALSE(fs::exists(dir + "/runvexa.bat"));
-  fs::remove_all(dir);
 }
 
 }  // namespace

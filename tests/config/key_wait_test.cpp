@@ -15,11 +15,12 @@
 #include <string>
 
 #include "support/run_program.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 using vexa::test::build_path;
-using vexa::test::make_temp_dir;
+using vexa::test::TempDir;
 namespace fs = std::filesystem;
 
 const std::string kKeyPrompt = "press any key to continue...";
@@ -112,8 +113,8 @@ class TerminalRun {
 };
 
 TEST(ConfigKeyWait, KeyIsTakenWithoutEchoAndTheTerminalModeComesBack) {
-  std::string dir = make_temp_dir("config-tty");
-  TerminalRun run(dir);
+  const TempDir dir("config-tty");  // made first, removed after the run has ended
+  TerminalRun run(dir.path());
   ASSERT_TRUE(run.started());
   ASSERT_TRUE(run.wait_for_output(kKeyPrompt));
   ASSERT_TRUE(run.wait_for_key_mode());
@@ -125,7 +126,6 @@ TEST(ConfigKeyWait, KeyIsTakenWithoutEchoAndTheTerminalModeComesBack) {
   EXPECT_NE(run.mode().c_lflag & ECHO, 0u);
   run.type("n\n");
   EXPECT_EQ(run.wait_for_end(), 1);
-  fs::remove_all(dir);
 }
 
 // Keys that a terminal sends as several bytes: the whole key is taken, so the first answer is
@@ -138,8 +138,8 @@ struct MultiByteKey {
 class ConfigKeyWaitMultiByte : public testing::TestWithParam<MultiByteKey> {};
 
 TEST_P(ConfigKeyWaitMultiByte, TakesTheWholeKey) {
-  std::string dir = make_temp_dir("config-tty");
-  TerminalRun run(dir);
+  const TempDir dir("config-tty");
+  TerminalRun run(dir.path());
   ASSERT_TRUE(run.started());
   ASSERT_TRUE(run.wait_for_output(kKeyPrompt));
   ASSERT_TRUE(run.wait_for_key_mode());
@@ -148,7 +148,6 @@ TEST_P(ConfigKeyWaitMultiByte, TakesTheWholeKey) {
   run.type("n\n");
   EXPECT_TRUE(run.wait_for_output("without those minimum hardware requirements"));
   EXPECT_EQ(run.wait_for_end(), 1);
-  fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -159,8 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConfigKeyWait, InterruptKeyEndsWithStatus130AndRestoresTheTerminal) {
-  std::string dir = make_temp_dir("config-tty");
-  TerminalRun run(dir);
+  const TempDir dir("config-tty");
+  TerminalRun run(dir.path());
   ASSERT_TRUE(run.started());
   const termios before = run.initial_mode();
   ASSERT_TRUE(run.wait_for_output(kKeyPrompt));
@@ -171,8 +170,7 @@ TEST(ConfigKeyWait, InterruptKeyEndsWithStatus130AndRestoresTheTerminal) {
   EXPECT_EQ(after.c_lflag, before.c_lflag);
   EXPECT_EQ(after.c_cc[VMIN], before.c_cc[VMIN]);
   EXPECT_EQ(after.c_cc[VTIME], before.c_cc[VTIME]);
-  EXPECT_TRUE(fs::is_empty(dir)) << "nothing is written before the key";
-  fs::remove_all(dir);
+  EXPECT_TRUE(fs::is_empty(dir.path())) << "nothing is written before the key";
 }
 
 }  // namespace

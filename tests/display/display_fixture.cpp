@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include <filesystem>
-
 #include "display/gsx_binding.h"
 #include "display/screen_layout.h"
 #include "interp/errors.h"
@@ -26,10 +24,8 @@ std::string text_region(const std::string& name, int count, long size) {
 
 }  // namespace
 
-DisplayTest::DisplayTest()
-    : directory_(make_temp_dir("vexa-display")),
-      old_directory_(std::filesystem::current_path().string()) {
-  std::filesystem::current_path(directory_);
+DisplayTest::DisplayTest() : temp_dir_("vexa-display"), directory_(temp_dir_.path()) {
+  temp_dir_.enter();
   workspace = Workspace{};
   screen_layout = ScreenLayout{};
   trace_.emplace();
@@ -38,9 +34,6 @@ DisplayTest::DisplayTest()
 DisplayTest::~DisplayTest() {
   restart();
   trace_.reset();
-  std::filesystem::current_path(old_directory_);
-  std::error_code ignored;
-  std::filesystem::remove_all(directory_, ignored);
 }
 
 void DisplayTest::restart() {

@@ -11,6 +11,7 @@
 
 #include "interp/errors.h"
 #include "support/recording_screen.h"
+#include "support/temp_dir.h"
 #include "support/trace_capture.h"
 
 namespace vexa::test {
@@ -87,11 +88,14 @@ class DisplayTest : public ::testing::Test {
   /// traced). Clears the open workstation.
   bool workstation_answers();
 
+ private:
+  TempDir temp_dir_;  // declared first: made before and removed after all the rest
+
+ protected:
   std::string directory_;
   RecordingScreen* screen_ = nullptr;
 
  private:
-  std::string old_directory_;
   std::optional<TraceCapture> trace_;
   std::size_t mark_ = 0;
 };

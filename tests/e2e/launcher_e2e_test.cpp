@@ -37,7 +37,8 @@ class Launcher : public testing::TestWithParam<Case> {};
 
 TEST_P(Launcher, PreparesTheHomeAndStartsVexa) {
   const Case& c = GetParam();
-  const std::string root = make_temp_dir("vexa-launcher");
+  const TempDir temp_dir("vexa-launcher");
+  const std::string& root = temp_dir.path();
   const std::string home = root + "/home";
   if (!c.before.empty()) fs::create_directory(home);
   for (const auto& [name, content] : c.before) {
@@ -58,7 +59,6 @@ TEST_P(Launcher, PreparesTheHomeAndStartsVexa) {
     after[entry.path().filename().string()] = describe(entry.path());
   }
   EXPECT_EQ(after, c.after);
-  fs::remove_all(root);
 }
 
 const std::string kCopyOfVexaDat = read_file(build_path("vexa.dat"));
@@ -84,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Launcher, MissingVexaDatIsReportedWithStatusOne) {
   // The install launcher, kept in the build tree until installed (and not executable there),
   // looks for ../share/vexa/vexa.dat, a folder that is not there.
-  const std::string home = make_temp_dir("vexa-launcher") + "/home";
+  const TempDir temp_dir("vexa-launcher");
+  const std::string home = temp_dir.file("home");
   RunOptions options;
   options.env = {{"GSX_SCREEN", "headless"}, {"VEXA_HOME", home}};
   options.args = {build_path("install/runvexa")};
@@ -93,7 +94,6 @@ TEST(Launcher, MissingVexaDatIsReportedWithStatusOne) {
   const std::string missing = fs::weakly_canonical(build_path("share/vexa/vexa.dat")).string();
   EXPECT_EQ(result.err, "runvexa: cannot read " + missing + "\n");
   EXPECT_FALSE(fs::exists(fs::symlink_status(home + "/vexa.dat")));
-  fs::remove_all(fs::path(home).parent_path());
 }
 
 }  // namespace

@@ -17,38 +17,31 @@ std::vector<std::string> split_lines(const std::string& text) {
 
 }  // namespace
 
-VexaSession::VexaSession(const std::string& assign_sys) : directory_(make_temp_dir("vexa-e2e")) {
+VexaSession::VexaSession(const std::string& assign_sys) : directory_("vexa-e2e") {
   std::filesystem::create_symlink(build_path("vexa.dat"), path("vexa.dat"));
   if (!assign_sys.empty()) write_file(path("ASSIGN.SYS"), assign_sys);
-}
-
-VexaSession::~VexaSession() {
-  std::error_code ignored;
-  std::filesystem::permissions(directory_, std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::add, ignored);
-  std::filesystem::remove_all(directory_, ignored);
 }
 
 SessionResult VexaSession::run(const std::string& keys,
                                const std::vector<std::pair<std::string, std::string>>& env) const {
   RunOptions options;
   options.input = keys;
-  options.directory = directory_;
+  options.directory = directory();
   options.env = {{"GSX_SCREEN", "headless"}, {"GSX_TRACE", path("trace.txt")}};
   for (const auto& e : env) options.env.push_back(e);
   const ProgramResult result = run_program(build_path("vexa"), options);
-  return {result.out, result.status, split_lines(read_file(path("trace.txt"))), directory_};
+  return {result.out, result.status, split_lines(read_file(path("trace.txt"))), directory()};
 }
 
 SessionResult VexaSession::run_shell(const std::string& command, const std::string& keys) const {
   RunOptions options;
   options.input = keys;
-  options.directory = directory_;
+  options.directory = directory();
   options.env = {
       {"GSX_SCREEN", "headless"}, {"GSX_TRACE", path("trace.txt")}, {"VEXA", build_path("vexa")}};
   options.args = {"-c", command};
   const ProgramResult result = run_program("/bin/sh", options);
-  return {result.out, result.status, split_lines(read_file(path("trace.txt"))), directory_};
+  return {result.out, result.status, split_lines(read_file(path("trace.txt"))), directory()};
 }
 
 std::vector<std::string> lines_from(const std::vector<std::string>& trace,

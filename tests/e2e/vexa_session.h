@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/run_program.h"
+#include "support/temp_dir.h"
 
 namespace vexa::test {
 
@@ -32,9 +33,6 @@ class VexaSession {
   /// A fresh directory with vexa.dat (a link to the built one) and assign_sys as ASSIGN.SYS
   /// ("" for none).
   explicit VexaSession(const std::string& assign_sys = kHerculesAssign);
-  ~VexaSession();
-  VexaSession(const VexaSession&) = delete;
-  VexaSession& operator=(const VexaSession&) = delete;
 
   /// Runs vexa with keys on standard input (GSX_SCREEN=headless), plus extra environment.
   SessionResult run(const std::string& keys,
@@ -44,12 +42,12 @@ class VexaSession {
   SessionResult run_shell(const std::string& command, const std::string& keys) const;
 
   /// The working directory.
-  const std::string& directory() const { return directory_; }
+  const std::string& directory() const { return directory_.path(); }
   /// A path inside it.
-  std::string path(const std::string& name) const { return directory_ + "/" + name; }
+  std::string path(const std::string& name) const { return directory_.file(name); }
 
  private:
-  std::string directory_;
+  TempDir directory_;
 };
 
 /// The trace lines from the first that starts with prefix (inclusive), to the end.

@@ -18,10 +18,8 @@ constexpr std::size_t kMessageTextLength = 48;
 
 }  // namespace
 
-FilesTest::FilesTest()
-    : directory_(make_temp_dir("vexa-files")),
-      old_directory_(std::filesystem::current_path().string()) {
-  std::filesystem::current_path(directory_);
+FilesTest::FilesTest() : temp_dir_("vexa-files"), directory_(temp_dir_.path()) {
+  temp_dir_.enter();
   write_file(path("ASSIGN.SYS"), kAssign);
   workspace = Workspace{};
   screen_layout = ScreenLayout{};
@@ -30,9 +28,6 @@ FilesTest::FilesTest()
 FilesTest::~FilesTest() {
   restart();
   trace_.reset();
-  std::filesystem::current_path(old_directory_);
-  std::error_code ignored;
-  std::filesystem::remove_all(directory_, ignored);
 }
 
 void FilesTest::restart() {

@@ -14,6 +14,7 @@
 #include "interp/workspace.h"
 #include "platform/screen_backend.h"
 #include "support/recording_screen.h"
+#include "support/temp_dir.h"
 #include "support/trace_capture.h"
 
 namespace vexa::test {
@@ -57,10 +58,13 @@ class FilesTest : public ::testing::Test {
   /// The names in the test's directory, sorted.
   std::vector<std::string> directory_names() const;
 
+ private:
+  TempDir temp_dir_;  // declared first: made before and removed after all the rest
+
+ protected:
   std::string directory_;
 
  private:
-  std::string old_directory_;
   std::optional<TraceCapture> trace_;
   std::size_t mark_ = 0;
 };

@@ -7,9 +7,9 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "display/gsx_binding.h"
 #include "display/screen_layout.h"
@@ -19,6 +19,7 @@
 #include "platform/pc/keyboard.h"
 #include "platform/screen_backend.h"
 #include "platform/trace.h"
+#include "support/temp_dir.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -46,10 +47,9 @@ class AllocationTest : public InterpTest {
  protected:
   void SetUp() override {
     InterpTest::SetUp();
-    previous_ = std::filesystem::current_path();
-    directory_ = make_temp_dir("vexa-alloc");
-    write_file(directory_ + "/ASSIGN.SYS", "01 IBMHERP3.SYS\r\n:EOA");
-    std::filesystem::current_path(directory_);
+    directory_.emplace("vexa-alloc");
+    write_file(directory_->file("ASSIGN.SYS"), "01 IBMHERP3.SYS\r\n:EOA");
+    directory_->enter();
     unsetenv("GSX_TRACE");
     platform::reset_trace();
     setenv("GSX_SCREEN", "headless", 1);
@@ -60,14 +60,12 @@ class AllocationTest : public InterpTest {
     close_workstation();
     platform::gsx_unload();
     platform::reset_screen_backend();
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(directory_);
+    directory_.reset();
     InterpTest::TearDown();
   }
 
  private:
-  std::filesystem::path previous_;
-  std::string directory_;
+  std::optional<TempDir> directory_;
 };
 
 TEST_F(AllocationTest, SucceedingStatementsAllocateNothing) {

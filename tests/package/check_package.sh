@@ -7,7 +7,9 @@
 set -eu
 build=$(readlink -f "$1")
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/vexa-package.XXXXXX")
+# The scratch goes on every way out: the end, a failed check, and an interrupt or a kill.
 trap 'rm -rf "$scratch"' EXIT
+trap 'exit 1' HUP INT TERM
 
 fail() {
   echo "check_package: $*" >&2

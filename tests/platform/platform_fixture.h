@@ -17,6 +17,7 @@
 #include "platform/gsx/gsx.h"
 #include "support/recording_screen.h"
 #include "support/run_program.h"
+#include "support/temp_dir.h"
 #include "support/trace_capture.h"
 
 namespace platform::test {
@@ -63,17 +64,16 @@ class PlatformTest : public ::testing::Test {
  protected:
   void SetUp() override {
     vexa::test::reset_platform();
-    home_ = std::filesystem::current_path();
-    directory_ = vexa::test::make_temp_dir("vexa-platform");
-    std::filesystem::current_path(directory_);
+    temp_dir_.emplace("vexa-platform");
+    temp_dir_->enter();
+    directory_ = temp_dir_->path();
     trace_.emplace();
     screen_ = &vexa::test::install_recording_screen();
   }
   void TearDown() override {
     vexa::test::reset_platform();
     trace_.reset();
-    std::filesystem::current_path(home_);
-    std::filesystem::remove_all(directory_);
+    temp_dir_.reset();
   }
 
   /// Writes a file in the test's directory.
@@ -100,7 +100,8 @@ class PlatformTest : public ::testing::Test {
   Block block_;
 
  private:
-  std::filesystem::path home_;
+  // Made by SetUp, removed by TearDown (or with the fixture, should SetUp stop half way).
+  std::optional<vexa::test::TempDir> temp_dir_;
   std::optional<vexa::test::TraceCapture> trace_;
 };
 

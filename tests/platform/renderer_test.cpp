@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/render/snapshot.h"
-#include "support/run_program.h"
+#include "support/temp_dir.h"
 
 namespace platform::test {
 namespace {
@@ -126,7 +126,8 @@ TEST(Snapshot, PngOfTheRasterWidthAtFourToThree) {
   EXPECT_EQ(snapshot_size(720), (SnapshotSize{720, 540}));
   EXPECT_EQ(snapshot_size(640), (SnapshotSize{640, 480}));
 
-  std::string directory = vexa::test::make_temp_dir("vexa-snapshot");
+  const vexa::test::TempDir temp_dir("vexa-snapshot");
+  const std::string& directory = temp_dir.path();
   Picture picture;
   std::vector<NormalisedPoint> line{{0, 16384}, {32767, 16384}};
   picture.polyline(line);
@@ -140,7 +141,6 @@ TEST(Snapshot, PngOfTheRasterWidthAtFourToThree) {
   EXPECT_EQ(image.level(320, 100), 0);
 
   EXPECT_FALSE(write_snapshot(picture, directory + "/no/such/dir/s.png", {640, 480}, {410, 1600}));
-  std::filesystem::remove_all(directory);
 }
 
 }  // namespace

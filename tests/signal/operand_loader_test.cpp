@@ -13,6 +13,7 @@
 #include "signal/program_data.h"
 #include "signal_fixture.h"
 #include "support/run_program.h"
+#include "support/temp_dir.h"
 
 namespace vexa::test {
 namespace {
@@ -118,8 +119,8 @@ TEST_F(LoadOperand, CodesWithoutAnOperandAreRefusedAndChangeNothing) {
 }
 
 TEST_F(LoadOperand, ProgramDataTooShortForTheTableIsFatal) {
-  std::string dir = make_temp_dir("vexa-loader");
-  std::string path = dir + "/vexa.dat";
+  const TempDir dir("vexa-loader");
+  const std::string path = dir.file("vexa.dat");
   // NOTCH is table 14 at 28672: cut the file one byte short of its end.
   write_file(path, read_file(build_path("vexa.dat")).substr(0, 28672 + 2047));
   open_program_data(path);

@@ -11,11 +11,13 @@
 #include <cstdio>
 #include <functional>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "interp/errors.h"
 #include "support/run_program.h"
+#include "support/temp_dir.h"
 
 namespace vexa::test {
 namespace {
@@ -238,8 +240,8 @@ TEST(VexaDat, TextRegionsHoldTheirSourcesAtTheirOffsets) {
 }
 
 TEST(ReadTextLine, EndsAtTheMarkOrAfter79BytesAndReportsTheEndOfTheFile) {
-  std::string dir = make_temp_dir("vexa-lines");
-  std::string path = dir + "/lines.dat";
+  const TempDir dir("vexa-lines");
+  const std::string path = dir.file("lines.dat");
   write_file(path, std::string("abc\a") + std::string(79, 'x') + "\a" + std::string(78, 'y') +
                        "\a\a" + std::string(80, 'z') + "tail");
   FileHandle file = open_file(path);
@@ -267,8 +269,8 @@ TEST(ReadTextLine, EndsAtTheMarkOrAfter79BytesAndReportsTheEndOfTheFile) {
 }
 
 TEST(ReadWaveformTable, ShortFileOrBadOffsetIsFatal) {
-  std::string dir = make_temp_dir("vexa-short");
-  std::string path = dir + "/vexa.dat";
+  const TempDir dir("vexa-short");
+  const std::string path = dir.file("vexa.dat");
   std::string bytes = read_file(data_file());
   write_file(path, bytes.substr(0, 39 * kWaveformTableBytes + 2047));
   FileHandle file = open_file(path);
@@ -289,7 +291,9 @@ TEST(ReadWaveformTable, ShortFileOrBadOffsetIsFatal) {
 class Generator : public ::testing::Test {
  public:
   void SetUp() override {
-    dir_ = make_temp_dir("vexa-texts");
+    // A case of a table calls SetUp again: the texts are copied afresh into a new directory.
+    texts_dir_.emplace("vexa-texts");
+    dir_ = texts_dir_->path();
     for (const char* name : {"help.txt", "summary.txt", "title.txt"}) {
       write_file(dir_ + "/" + name, read_file(std::string(VEXA_SOURCE_DIR) + "/data/" + name));
     }
@@ -316,6 +320,7 @@ class Generator : public ::testing::Test {
     write_file(dir_ + "/" + name, text);
   }
 
+  std::optional<TempDir> texts_dir_;
   std::string dir_;
 };
 

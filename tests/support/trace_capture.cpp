@@ -1,7 +1,6 @@
 #include "support/trace_capture.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <sstream>
 
 #include "platform/trace.h"
@@ -9,8 +8,7 @@
 
 namespace vexa::test {
 
-TraceCapture::TraceCapture()
-    : directory_(make_temp_dir("vexa-trace")), path_(directory_ + "/trace.txt") {
+TraceCapture::TraceCapture() : directory_("vexa-trace"), path_(directory_.file("trace.txt")) {
   setenv("GSX_TRACE", path_.c_str(), 1);
   platform::reset_trace();
 }
@@ -18,8 +16,6 @@ TraceCapture::TraceCapture()
 TraceCapture::~TraceCapture() {
   unsetenv("GSX_TRACE");
   platform::reset_trace();
-  std::error_code ignored;
-  std::filesystem::remove_all(directory_, ignored);
 }
 
 std::vector<std::string> TraceCapture::lines() const {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace vexa::test {
 
 /// Points GSX_TRACE at a fresh temporary file and restarts the trace; undoes both at the end.
@@ -24,7 +26,7 @@ class TraceCapture {
   const std::string& path() const { return path_; }
 
  private:
-  std::string directory_;
+  TempDir directory_;
   std::string path_;
 };
 
