@@ -2,7 +2,9 @@
 
 #include <stdlib.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
@@ -21,11 +23,11 @@ std::string temporary_base() {
 
 // Tests take permissions away (a read-only directory, a folder that cannot be listed) to see
 // how the programs cope; the owner gets them back on every directory of the tree so that
-// remove_all can empty it, also where the tests do not run as root. Links are not followed.
+// remove_all can empty it, also where the tests do not run as root. Links are not followed:
+// only real directories are walked.
 void give_back_permissions(const fs::path& directory) {
   std::error_code ignored;
-  fs::permissions(directory, fs::perms::owner_all,
-                  fs::perm_options::add | fs::perm_options::nofollow, ignored);
+  fs::permissions(directory, fs::perms::owner_all, fs::perm_options::add, ignored);
   for (fs::directory_iterator it(directory, ignored), end; !ignored && it != end;
        it.increment(ignored)) {
     if (it->is_directory(ignored) && !it->is_symlink(ignored)) give_back_permissions(it->path());
@@ -37,7 +39,7 @@ void give_back_permissions(const fs::path& directory) {
 TempDir::TempDir(const std::string& prefix) {
   std::string pattern = fs::absolute(temporary_base()).string() + "/" + prefix + "-XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr) {
-    throw std::runtime_error("cannot make a directory " + pattern);
+    throw std::runtime_error("cannot make a directory " + pattern + ": " + std::strerror(errno));
   }
   path_ = std::move(pattern);
 }

@@ -1,0 +1,5 @@
+#include "interp/main_loop.h"
+#include "signal/ops.h"
+#include "signal/arith.h"
+#include "display/screen.h"
+#include "interp/workspace.h"

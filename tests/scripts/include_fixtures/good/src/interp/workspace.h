@@ -1,0 +1,2 @@
+#include <cstdio>
+#include "signal/layout.h"

@@ -1,0 +1,2 @@
+#include "platform/render/picture.h"
+#include "platform/pc/keys.h"

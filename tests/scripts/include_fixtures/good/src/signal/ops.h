@@ -1,0 +1,2 @@
+#include "display/screen.h"
+#include "interp/errors.h"

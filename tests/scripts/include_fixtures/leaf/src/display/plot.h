@@ -1,0 +1,2 @@
+#include "interp/workspace.h"
+#include "interp/errors.h"

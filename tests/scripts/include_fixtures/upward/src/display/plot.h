@@ -1,0 +1,2 @@
+#include "platform/space.h"
+#include "signal/ops.h"
