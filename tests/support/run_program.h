@@ -30,10 +30,6 @@ ProgramResult run_program(const std::string& program, const RunOptions& options)
 /// Path of a program or file in the build tree.
 std::string build_path(const std::string& name);
 
-/// Makes a fresh empty directory under $TMPDIR that the caller must remove; only
-/// signal/message_recorder.h still uses it, until it takes a TempDir (support/temp_dir.h).
-std::string make_temp_dir(const std::string& prefix);
-
 /// Reads a whole file; "" when it cannot be read.
 std::string read_file(const std::string& path);
 
