@@ -27,21 +27,48 @@ enum class Step {
   assignment,     ///< array = operand
 };
 
-/// One operator or function.
-struct Operator {
+/// The steps without a handler: the evaluator's own, and a parenthesis (no step at all).
+enum class OwnStep { group, power, assignment };
+
+/// One operator or function. Rows are made only by the functions below, and each takes the
+/// handler its step calls: a row without its operation does not compile.
+class Operator {
+ public:
   std::string_view text;
   TokenCode code;
   Step step;
-  BinaryHandler binary = nullptr;
-  UnaryHandler unary = nullptr;
+  BinaryHandler binary;  ///< the handler of a binary step, else nullptr
+  UnaryHandler unary;    ///< the handler of a unary step, else nullptr
+
+  /// An operator between two operands.
+  friend constexpr Operator binary_row(std::string_view text, TokenCode c, BinaryHandler h) {
+    return {text, c, Step::binary, h, nullptr};
+  }
+  /// A function of the operand after it.
+  friend constexpr Operator unary_row(std::string_view text, TokenCode c, UnaryHandler h) {
+    return {text, c, Step::unary, nullptr, h};
+  }
+  /// A function that switches COMPLEX on before it runs.
+  friend constexpr Operator complex_row(std::string_view text, TokenCode c, UnaryHandler h) {
+    return {text, c, Step::unary_complex, nullptr, h};
+  }
+  /// A step the evaluator carries out itself ("=", "**"), or a parenthesis (no step).
+  friend constexpr Operator own_row(std::string_view text, TokenCode c, OwnStep s) {
+    const Step step = s == OwnStep::group   ? Step::group
+                      : s == OwnStep::power ? Step::power
+                                            : Step::assignment;
+    return {text, c, step, nullptr, nullptr};
+  }
+
+ private:
+  constexpr Operator(std::string_view t, TokenCode c, Step s, BinaryHandler b, UnaryHandler u)
+      : text(t), code(c), step(s), binary(b), unary(u) {}
 };
 
-constexpr Operator binary_row(std::string_view text, TokenCode c, BinaryHandler handler) {
-  return {text, c, Step::binary, handler, nullptr};
-}
-constexpr Operator unary_row(std::string_view text, TokenCode c, UnaryHandler handler) {
-  return {text, c, Step::unary, nullptr, handler};
-}
+constexpr Operator binary_row(std::string_view text, TokenCode c, BinaryHandler h);
+constexpr Operator unary_row(std::string_view text, TokenCode c, UnaryHandler h);
+constexpr Operator complex_row(std::string_view text, TokenCode c, UnaryHandler h);
+constexpr Operator own_row(std::string_view text, TokenCode c, OwnStep s);
 
 /// Every operator and function. AMP and RE switch COMPLEX on before they run.
 inline constexpr auto kOperators = std::to_array<Operator>({
@@ -49,18 +76,18 @@ inline constexpr auto kOperators = std::to_array<Operator>({
     binary_row("-", code::kMinus, difference),
     binary_row("/", code::kDivide, quotient),
     binary_row("*", code::kTimes, product),
-    {"=", code::kEquals, Step::assignment},
-    {"(", code::kOpen, Step::group},
-    {")", code::kClose, Step::group},
-    {"**", code::kPower, Step::power},
+    own_row("=", code::kEquals, OwnStep::assignment),
+    own_row("(", code::kOpen, OwnStep::group),
+    own_row(")", code::kClose, OwnStep::group),
+    own_row("**", code::kPower, OwnStep::power),
     binary_row("CONV", code::kConv, convolution),
     binary_row("CORR", code::kCorr, correlation),
     unary_row("FT", 20, fourier_transform),
     unary_row("IFT", 21, inverse_fourier_transform),
     unary_row("HT", 22, hartley_transform),
     unary_row("IHT", 23, inverse_hartley_transform),
-    {"AMP", 24, Step::unary_complex, nullptr, to_amplitude_phase},
-    {"RE", 26, Step::unary_complex, nullptr, to_real_imaginary},
+    complex_row("AMP", 24, to_amplitude_phase),
+    complex_row("RE", 26, to_real_imaginary),
     unary_row("DERIV", 28, derivative),
     unary_row("INTEG", 30, integral),
     unary_row("SMOOTH", 31, smooth),
@@ -86,8 +113,10 @@ constexpr const Operator* find_operator(TokenCode c) {
   return nullptr;
 }
 
-/// Whether each row has the handler its step calls and a code in the operator range that no
-/// other row has, functions are coded as prefixes, and "(" and ")" alone have no operation.
+/// Whether each row has a code in the operator range that no other row has, functions are coded
+/// as prefixes and binary operators not, own steps are those of "=", "**", "(" and ")" alone,
+/// and "(" and ")" alone have no operation. (That each row has its handler is the factories'
+/// work: function addresses cannot be compared in a constant expression in every build.)
 template <std::size_t N>
 constexpr bool operator_rows_sound(const std::array<Operator, N>& rows) {
   for (std::size_t i = 0; i < N; ++i) {
@@ -95,11 +124,11 @@ constexpr bool operator_rows_sound(const std::array<Operator, N>& rows) {
     if (row.text.empty() || !is_operator(row.code) || row.code == code::kMarker) return false;
     const bool grouping = row.code == code::kOpen || row.code == code::kClose;
     if (grouping != (row.step == Step::group)) return false;
-    if ((row.step == Step::binary) != (row.binary != nullptr)) return false;
-    const bool unary = row.step == Step::unary || row.step == Step::unary_complex;
-    if (unary != (row.unary != nullptr)) return false;
+    if ((row.code == code::kEquals) != (row.step == Step::assignment)) return false;
+    if ((row.code == code::kPower) != (row.step == Step::power)) return false;
     // The checker gives every code from 20 on the precedence of a prefix function.
-    if (unary && !is_prefix(row.code)) return false;
+    const bool unary = row.step == Step::unary || row.step == Step::unary_complex;
+    if (unary != (is_prefix(row.code) && row.code != code::kPower)) return false;
     for (std::size_t j = i + 1; j < N; ++j) {
       if (rows[j].code == row.code || rows[j].text == row.text) return false;
     }

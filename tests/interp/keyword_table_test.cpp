@@ -18,17 +18,17 @@ struct BadOperators {
 
 constexpr Operator kFt = unary_row("FT", 20, fourier_transform);
 
+// A row without its handler does not compile (see compile_fail/); these are the faults left.
 constexpr BadOperators kBadOperatorTables[] = {
-    {"a function without its handler", {{kFt, {"NEW", 56, Step::unary}}}},
-    {"a binary operator without its handler", {{kFt, {"NEW", 14, Step::binary}}}},
-    {"a function with a binary handler", {{kFt, {"NEW", 56, Step::unary, sum, nullptr}}}},
     {"a function coded among the binary operators", {{kFt, unary_row("NEW", 14, mirror)}}},
+    {"a binary operator coded among the functions", {{kFt, binary_row("NEW", 56, sum)}}},
     {"a code outside the operators", {{kFt, unary_row("NEW", 100, mirror)}}},
     {"the marker as an operator", {{kFt, binary_row("NEW", code::kMarker, sum)}}},
     {"two rows with one code", {{kFt, unary_row("NEW", 20, mirror)}}},
     {"two rows with one text", {{kFt, unary_row("FT", 56, mirror)}}},
     {"a parenthesis with an operation", {{kFt, binary_row("(", code::kOpen, sum)}}},
-    {"an operator without an operation", {{kFt, {"NEW", 56, Step::group}}}},
+    {"an operator without an operation", {{kFt, own_row("NEW", 56, OwnStep::group)}}},
+    {"a second power", {{kFt, own_row("NEW", 56, OwnStep::power)}}},
 };
 
 constexpr bool every_bad_operator_table_refused() {
@@ -40,11 +40,19 @@ constexpr bool every_bad_operator_table_refused() {
 static_assert(every_bad_operator_table_refused());
 static_assert(operator_rows_sound(std::to_array({kFt, unary_row("NEW", 56, mirror)})));
 
-TEST(KeywordTables, AnOperatorRowWithoutItsOperationDoesNotCompile) {
+TEST(KeywordTables, AMiscodedOperatorRowDoesNotCompile) {
   for (const BadOperators& table : kBadOperatorTables) {
     EXPECT_FALSE(operator_rows_sound(table.rows)) << table.fault;
   }
   EXPECT_TRUE(operator_rows_sound(kOperators));
+}
+
+TEST(KeywordTables, EveryOperatorHasTheHandlerOfItsStep) {
+  for (const Operator& row : kOperators) {
+    const bool unary = row.step == Step::unary || row.step == Step::unary_complex;
+    EXPECT_EQ(row.binary != nullptr, row.step == Step::binary) << row.text;
+    EXPECT_EQ(row.unary != nullptr, unary) << row.text;
+  }
 }
 
 TEST(KeywordTables, TwoFamiliesCannotShareAWordOrACode) {
