@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "display/gsx_binding.h"
 #include "display/number_format.h"
@@ -27,19 +28,19 @@ struct Range {
   double min = 0.0;
   double max = 0.0;
   bool all_finite = true;
+  bool any_finite = false;
 };
 
 Range finite_range(std::span<const double, kPoints> values) {
   Range range;
-  bool seen = false;
   for (double v : values) {
     if (!std::isfinite(v)) {
       range.all_finite = false;
       continue;
     }
-    if (!seen || v < range.min) range.min = v;
-    if (!seen || v > range.max) range.max = v;
-    seen = true;
+    if (!range.any_finite || v < range.min) range.min = v;
+    if (!range.any_finite || v > range.max) range.max = v;
+    range.any_finite = true;
   }
   return range;
 }
@@ -91,29 +92,59 @@ const char* label_format(double value) {
   return "%2.1G";
 }
 
-void draw_value_label(double value, int y) {
-  char text[32];
-  int length = format_number(text, sizeof text, label_format(value), value);
-  if (length > 8) length = format_number(text, sizeof text, "%1.0G", value);
+/// Draws a label text with its right end at the label gap before the axis.
+void draw_label_text(const char* text, int length, int y) {
   int x = screen_layout.axis_left_x - kLabelGap - length * screen_layout.char_width;
   draw_text(text, x, y, length);
 }
 
-void draw_value_labels(double min, double max, int base) {
-  draw_value_label(min, base + screen_layout.line_pitch / 4);
-  draw_value_label(max, base + screen_layout.panel_height - screen_layout.line_pitch);
+void draw_value_label(double value, int y) {
+  char text[32];
+  int length = format_number(text, sizeof text, label_format(value), value);
+  if (length > 8) length = format_number(text, sizeof text, "%1.0G", value);
+  draw_label_text(text, length, y);
 }
 
-/// Scales the values into the curve's points, first flattening them under SUPPRESS.
-void plot_curve(int base, std::span<double, kPoints> values, GsxPoint (&curve)[kPoints]) {
+int min_label_y(int base) {
+  return base + screen_layout.line_pitch / 4;
+}
+
+int max_label_y(int base) {
+  return base + screen_layout.panel_height - screen_layout.line_pitch;
+}
+
+/// The labels of a part without a finite value: its extremes among the infinities, and NAN on
+/// both when every point is NaN (0 and 0 would claim values the part does not hold).
+void draw_non_finite_labels(std::span<const double, kPoints> values, int base) {
+  bool negative = false;
+  bool positive = false;
+  for (double v : values) {
+    negative = negative || (std::isinf(v) && v < 0.0);
+    positive = positive || (std::isinf(v) && v > 0.0);
+  }
+  const char* min = negative ? "-INF" : positive ? "INF" : "NAN";
+  const char* max = positive ? "INF" : negative ? "-INF" : "NAN";
+  draw_label_text(min, static_cast<int>(std::strlen(min)), min_label_y(base));
+  draw_label_text(max, static_cast<int>(std::strlen(max)), max_label_y(base));
+}
+
+/// Scales the values into the curve's points, first flattening them under SUPPRESS, and labels
+/// the panel; false when the part has no finite value, which leaves no curve to draw.
+bool plot_curve(int base, std::span<double, kPoints> values, GsxPoint (&curve)[kPoints]) {
   Range range = finite_range(values);
+  if (!range.any_finite) {
+    draw_non_finite_labels(values, base);
+    return false;
+  }
   if (workspace.suppress_flag == 1) suppress_small_range(values, range);
-  draw_value_labels(range.min, range.max, base);
+  draw_value_label(range.min, min_label_y(base));
+  draw_value_label(range.max, max_label_y(base));
   const int height = screen_layout.panel_height;
   for (int i = 0; i < kPoints; ++i) {
     curve[i] = gsx_point((screen_layout.first_column + i) * 100,
                          base + value_offset(values[i], range, height));
   }
+  return true;
 }
 
 void draw_name_label(Panel panel, ArrayPart part, int base) {
@@ -159,8 +190,7 @@ void plot_panel(Panel panel, ArrayPart part, std::span<double, kPoints> values) 
                            gsx_point(layout.centre_x, base + kCentreTick)};
   draw_polyline(2, tick);
   GsxPoint curve[kPoints];
-  plot_curve(base, values, curve);
-  draw_polyline(kPoints, curve);
+  if (plot_curve(base, values, curve)) draw_polyline(kPoints, curve);
 }
 
 void replot_all() {

@@ -98,12 +98,13 @@ FileHandle open_for_reading(const std::string& path) {
   return file;
 }
 
-/// Opens the named data file. The line editor gives names in upper case, and names here are
-/// case-sensitive: a name that does not open as typed is looked up ignoring case.
+/// Opens the named data file. The line editor gives names in capitals, and names here are
+/// case-sensitive: a name that does not open as typed is looked up by its lower-case form, then
+/// ignoring case.
 FileHandle open_data_file(const char* name) {
   FileHandle file = open_for_reading(name);
   if (file == nullptr) {
-    std::string resolved = platform::resolve_path_ignoring_case(name);
+    std::string resolved = platform::resolve_typed_path(name);
     if (resolved != name) file = open_for_reading(resolved);
   }
   if (file == nullptr) fail_statement(kReadError);

@@ -73,10 +73,17 @@ int operator_position(const TokenList& list, int pos) {
   return p;
 }
 
+// Parentheses only group: removing a pair leaves the list as if it had never been typed, and the
+// scan starts again from the left on that list. Going on from where the pair stood would keep
+// open positions that the removal has moved: after two pairs removed in one scan, the last one
+// names the operator after the operand, and the step would run that operator against the operand
+// before the parentheses.
 TokenVerdict remove_parentheses(TokenList& list, int open_pos) {
   const int pos = workspace.token_pos;
   if (!is_operand(list[pos - 1])) fail_statement("ILLEGAL SYNTAX");
   replace_tokens(list, open_pos, 3, list[pos - 1]);
+  workspace.start_pos = 0;
+  workspace.token_pos = 0;  // check_statement goes on at entry 1
   return TokenVerdict::pass;
 }
 

@@ -76,15 +76,13 @@ void apply_assignment(TokenList& list) {
 }  // namespace
 
 void evaluate_step(TokenList& list) {
-  const TokenCode op = list[workspace.start_pos];
-  // An operand at start_pos is what is left of a removed parenthesis; the next scan goes on.
-  if (is_operand(op)) return;
-  const Operator* row = find_operator(op);
-  // A code with no operation would be handed back by every scan: end the statement instead.
-  if (row == nullptr) fail_statement("INTERNAL ERROR: NO OPERATION");
+  const Operator* row = find_operator(list[workspace.start_pos]);
+  // The checker names only operators with an operation. Anything else there would be handed
+  // back by every scan: end the statement instead of going round for ever.
+  if (row == nullptr || row->step == Step::group) fail_statement("INTERNAL ERROR: NO OPERATION");
   switch (row->step) {
     case Step::group:
-      return;  // "(" or ")": a removed parenthesis; the next scan goes on
+      return;  // refused above
     case Step::binary:
       return apply_binary(list, row->binary);
     case Step::unary_complex:

@@ -246,15 +246,32 @@ TEST_F(PlottingTest, NonFiniteValuesAreDrawnAtTheEdgesAndNeverFlattened) {
   EXPECT_EQ(points[20].y, 5000);
   EXPECT_EQ(points[30].y, 5000);
   EXPECT_EQ(labels(), (Lines{label(" 1", 5187), label(" 1", 12650)}));
+}
 
-  // Nothing finite at all: both labels 0, infinities at the top, the rest at the bottom.
-  for (int i = 0; i < kPoints; ++i) values_[i] = i % 3 == 0 ? kInf : (i % 3 == 1 ? -kInf : kNaN);
-  points = plot_a(values_);
-  EXPECT_EQ(points[0].y, 13400);
-  EXPECT_EQ(points[1].y, 5000);
-  EXPECT_EQ(points[2].y, 5000);
-  EXPECT_TRUE(std::isnan(values_[2]));
-  EXPECT_EQ(labels(), (Lines{label(" 0", 5187), label(" 0", 12650)}));
+TEST_F(PlottingTest, APartWithoutAFiniteValueIsLabelledWithItsExtremesAndHasNoCurve) {
+  start_screen();
+  struct Case {
+    const char* name;
+    double (*value)(int);
+    Lines labels;
+  };
+  const Case cases[] = {
+      {"both infinities and NaN",
+       [](int i) { return i % 3 == 0 ? kInf : (i % 3 == 1 ? -kInf : kNaN); },
+       {label("-INF", 5187), label("INF", 12650)}},
+      {"+inf and NaN",
+       [](int i) { return i % 2 ? kInf : kNaN; },
+       {label("INF", 5187), label("INF", 12650)}},
+      {"-inf alone", [](int) { return -kInf; }, {label("-INF", 5187), label("-INF", 12650)}},
+      {"NaN alone", [](int) { return kNaN; }, {label("NAN", 5187), label("NAN", 12650)}},
+  };
+  for (const Case& c : cases) {
+    for (int i = 0; i < kPoints; ++i) values_[i] = c.value(i);
+    // Only the two axis lines and the centre tick: no curve.
+    EXPECT_EQ(plot_a(values_), std::vector<Point>{}) << c.name;
+    EXPECT_EQ(traced_starting("pline").size(), 2u) << c.name;
+    EXPECT_EQ(labels(), c.labels) << c.name;
+  }
 }
 
 TEST_F(PlottingTest, ExtremesWhoseDifferenceOverflowsScaleWithoutOverflow) {

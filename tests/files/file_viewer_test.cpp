@@ -137,6 +137,10 @@ TEST_F(FileViewerTest, FindsNamesTypedInUpperCaseAndRefusesWhatCannotBeRead) {
   write_file("UPPER.TXT", numbers(30));
   write_file("readonly.txt", numbers(40));
   std::filesystem::permissions("readonly.txt", std::filesystem::perms(0444));
+  write_file("both.txt", numbers(50));
+  write_file("Both.txt", numbers(60));
+  write_file("Two.txt", numbers(1));
+  write_file("TWO.txt", numbers(2));
   struct Case {
     const char* typed;
     bool opens;
@@ -144,8 +148,12 @@ TEST_F(FileViewerTest, FindsNamesTypedInUpperCaseAndRefusesWhatCannotBeRead) {
   };
   const Case cases[] = {
       {"sub/deeper/data.txt", true, 20},  // the editor turns it to SUB/DEEPER/DATA.TXT
-      {"UPPER.TXT", true, 30},           {"readonly.txt", true, 40},
-      {"missing.txt", false, 0},         {"sub", false, 0},  // a directory opens but cannot be read
+      {"UPPER.TXT", true, 30},
+      {"readonly.txt", true, 40},
+      {"missing.txt", false, 0},
+      {"sub", false, 0},       // a directory opens but cannot be read
+      {"both.txt", true, 50},  // BOTH.TXT: the lower-case form before the other case
+      {"two.txt", false, 0},   // TWO.TXT: two other cases and no lower-case form
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -63,5 +63,32 @@ TEST_F(FileChecksTest, ResolvePathComponentByComponent) {
   }
 }
 
+TEST_F(FileChecksTest, ATypedPathTakesTheLowerCaseFormBeforeOtherCases) {
+  std::filesystem::create_directories("data/Sub");
+  std::filesystem::create_directories("DATA");
+  write("data.txt", "");
+  write("Data.txt", "");
+  write("data/Sub/wave.dat", "");
+  write("data/Sub/Wave.dat", "");
+  write("Mixed.Dat", "");
+  write("one.DAT", "");
+  write("ONE.dat", "");
+  const std::pair<std::string, std::string> cases[] = {
+      {"DATA.TXT", "data.txt"},                    // lower case before the other match
+      {"Data.txt", "Data.txt"},                    // the exact name first
+      {"DATA", "DATA"},                            // exact, though data exists too
+      {"DATA/SUB/WAVE.DAT", "DATA/SUB/WAVE.DAT"},  // DATA holds no SUB: unchanged
+      {"data/SUB/WAVE.DAT", "data/Sub/wave.dat"},  // per component: one match, then lower
+      {"MIXED.DAT", "Mixed.Dat"},                  // neither exact nor lower: the one match
+      {"ONE.DAT", "ONE.DAT"},                      // two matches and no lower form: unchanged
+  };
+  for (const auto& [path, resolved] : cases) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(resolve_typed_path(path), resolved);
+  }
+  // ASSIGN.SYS keeps its lookup: the exact name, else the one match.
+  EXPECT_EQ(resolve_path_ignoring_case("DATA.TXT"), "DATA.TXT");
+}
+
 }  // namespace
 }  // namespace platform::test

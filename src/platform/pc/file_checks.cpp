@@ -52,6 +52,40 @@ std::optional<std::string> only_match(const std::string& directory, std::string_
   return found;
 }
 
+// The name a component stands for in directory (empty or ending in '/'): its exact name, else
+// (when asked) its lower-case form, else the one entry that matches it ignoring case.
+std::optional<std::string> resolve_component(const std::string& directory,
+                                             const std::string& component, bool lower_case) {
+  if (component.empty() || component == "." || component == ".." || exists(directory + component)) {
+    return component;
+  }
+  if (lower_case) {
+    std::string lower = component;
+    for (char& ch : lower) ch = ascii_lower(ch);
+    if (exists(directory + lower)) return lower;
+  }
+  return only_match(directory, component);
+}
+
+std::string resolve_path(const std::string& path, bool lower_case) {
+  if (path.empty() || exists(path)) return path;
+  // The resolved part so far, always ending in '/' once it is not empty.
+  std::string resolved = path.front() == '/' ? "/" : "";
+  std::size_t start = resolved.size();
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    std::optional<std::string> component =
+        resolve_component(resolved, path.substr(start, end - start), lower_case);
+    if (!component) return path;
+    resolved += *component;
+    if (end == path.size()) break;
+    resolved += '/';
+    start = end + 1;
+  }
+  return resolved;
+}
+
 }  // namespace
 
 bool can_read_write(const std::string& path) {
@@ -61,27 +95,11 @@ bool can_read_write(const std::string& path) {
 }
 
 std::string resolve_path_ignoring_case(const std::string& path) {
-  if (path.empty() || exists(path)) return path;
-  // The resolved part so far, always ending in '/' once it is not empty.
-  std::string resolved = path.front() == '/' ? "/" : "";
-  std::size_t start = resolved.size();
-  while (start <= path.size()) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string::npos) end = path.size();
-    std::string component = path.substr(start, end - start);
-    bool last = end == path.size();
-    if (!component.empty() && component != "." && component != ".." &&
-        !exists(resolved + component)) {
-      std::optional<std::string> match = only_match(resolved, component);
-      if (!match) return path;
-      component = *match;
-    }
-    resolved += component;
-    if (last) break;
-    resolved += '/';
-    start = end + 1;
-  }
-  return resolved;
+  return resolve_path(path, false);
+}
+
+std::string resolve_typed_path(const std::string& path) {
+  return resolve_path(path, true);
 }
 
 }  // namespace platform

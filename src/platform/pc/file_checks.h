@@ -14,4 +14,9 @@ bool can_read_write(const std::string& path);
 /// is looked up so in the current directory.
 std::string resolve_path_ignoring_case(const std::string& path);
 
+/// A path as typed through the line editor, which gives it in capitals: each component by its
+/// exact name, else its lower-case form, else the one entry that matches it ignoring case; the
+/// path unchanged where that fails.
+std::string resolve_typed_path(const std::string& path);
+
 }  // namespace platform
