@@ -108,7 +108,7 @@ const std::string kHgcStandIn = "#!/bin/sh\necho 'hgc ran'\necho \"$@\" > hgc-ar
 
 struct Case {
   const char* name;
-  const char* program;  // "config" or "config-demo"
+  const char* program;  // "vexa-config" or "vexa-config-demo"
   std::string input;    // the full edition's first byte is the key of "press any key"
   std::vector<std::pair<std::string, std::string>> files_before;
   std::string out;
@@ -124,42 +124,42 @@ void PrintTo(const Case& c, std::ostream* out) {
 const std::vector<Case>& cases() {
   static const std::vector<Case> table = {
       {"x_asks_again_and_Nope_is_no",
-       "config",
+       "vexa-config",
        "\nx Nope\n",
        {},
        kFullOpening + kRequirements + kRequirementsQ + kRequirementsQ + kTooLittle,
        {{"assign.sys", kAbsent}, {"runvexa.bat", kAbsent}},
        1},
       {"yes_then_adapter_not_listed",
-       "config",
+       "vexa-config",
        "\nyes\n3\n",
        {{"assign.sys", kOldAssign}, {"runvexa.bat", kOldBatch}},
        kFullOpening + kRequirements + kRequirementsQ + kAdapters + kAdapterQ + kNotListed,
        {{"assign.sys", kOldAssign}, {"runvexa.bat", kOldBatch}},
        1},
       {"hercules_printer_hard_disk",
-       "config",
+       "vexa-config",
        "\ny\n1\n2\n2\n",
        {{"assign.sys", kOldAssign}, {"runvexa.bat", kOldBatch}},
        kFullToDevices + kDeviceQ + kPrinterNote + kInstallations + kInstallationQ,
        {{"assign.sys", kHerculesPrinter}, {"runvexa.bat", kHerculesBatch}},
        2},
       {"colour_both_floppy",
-       "config",
+       "vexa-config",
        "\nY\n2\n4\n1\n",
        {},
        kFullToDevices + kDeviceQ + kBothNotes + kInstallations + kInstallationQ,
        {{"assign.sys", kColourBoth}, {"runvexa.bat", kColourBatch}},
        0},
       {"answers_typed_ahead_on_one_line",
-       "config",
+       "vexa-config",
        "\ny 2 4 1\n",
        {},
        kFullToDevices + kDeviceQ + kBothNotes + kInstallations + kInstallationQ,
        {{"assign.sys", kColourBoth}, {"runvexa.bat", kColourBatch}},
        0},
       {"devices_0_5_and_none_ask_again",
-       "config",
+       "vexa-config",
        "\ny\n2\n0\n5\nnone\n1\n1\n",
        {},
        kFullToDevices + kDeviceQ + kDeviceQ + kDeviceQ + kDeviceQ + kInstallations + kInstallationQ,
@@ -168,7 +168,7 @@ const std::vector<Case>& cases() {
       // 4294967298 and 18446744073709551618 are 2 after wrapping at 32 and 64 bits; "2x" gives 2
       // and leaves x, which is then dropped as a word that is no number.
       {"numbers_too_large_signs_and_trailing_characters",
-       "config",
+       "vexa-config",
        "\ny 2x 4294967298 18446744073709551618 -1 - +3 1\n",
        {},
        kFullToDevices + kDeviceQ + kDeviceQ + kDeviceQ + kDeviceQ + kDeviceQ + kDeviceQ +
@@ -176,42 +176,42 @@ const std::vector<Case>& cases() {
        {{"assign.sys", kColourPlotter}, {"runvexa.bat", kColourBatch}},
        0},
       {"demo_colour",
-       "config-demo",
+       "vexa-config-demo",
        "y\n2\n",
        {{"runvexa.bat", kOldBatch}},
        kDemoToAdapter + kDemoDevices + kDemoClosing,
        {{"assign.sys", kColourScreen}, {"runvexa.bat", kOldBatch}, {"hgc-arguments", kAbsent}},
        0},
       {"demo_hercules_without_hgc",
-       "config-demo",
+       "vexa-config-demo",
        "y\n1\n",
        {{"assign.sys", kOldAssign}},
        kDemoToAdapter + "\n\aError in switching Hercules adapter to full graphics mode",
        {{"assign.sys", kAbsent}},
        1},
       {"demo_hercules_runs_hgc_full",
-       "config-demo",
+       "vexa-config-demo",
        "y\n1\n",
        {{"hgc.com", kHgcStandIn}},
        kDemoToAdapter + "hgc ran\n" + kDemoDevices + kDemoClosing,
        {{"assign.sys", kHerculesScreen}, {"hgc-arguments", "full\n"}},
        0},
       {"input_ends_before_any_key",
-       "config",
+       "vexa-config",
        "",
        {},
        kFullOpening + kRequirements + kRequirementsQ + "\n" + kInputEnded,
        {{"assign.sys", kAbsent}, {"runvexa.bat", kAbsent}},
        1},
       {"input_ends_before_assign_sys_is_written",
-       "config",
+       "vexa-config",
        "\ny\n2\n7\n",
        {{"assign.sys", kOldAssign}, {"runvexa.bat", kOldBatch}},
        kFullToDevices + kDeviceQ + kDeviceQ + "\n" + kInputEnded,
        {{"assign.sys", kOldAssign}, {"runvexa.bat", kOldBatch}},
        1},
       {"input_ends_after_assign_sys_is_written",
-       "config",
+       "vexa-config",
        "\ny\n2\n2\n",
        {{"runvexa.bat", kOldBatch}},
        kFullToDevices + kDeviceQ + kPrinterNote + kInstallations + kInstallationQ + "\n\a" +
@@ -219,28 +219,28 @@ const std::vector<Case>& cases() {
        {{"assign.sys", kAbsent}, {"runvexa.bat", kOldBatch}},
        1},
       {"demo_input_ends_at_adapter_question",
-       "config-demo",
+       "vexa-config-demo",
        "y\n",
        {},
        kDemoToAdapter + "\n" + kInputEnded,
        {{"assign.sys", kAbsent}},
        1},
       {"assign_sys_cannot_be_created",
-       "config",
+       "vexa-config",
        "\ny\n2\n2\n1\n",
        {{"assign.sys", kDirectory}, {"runvexa.bat", kOldBatch}},
        kFullToDevices + kDeviceQ + kPrinterNote + kCreatingFailed,
        {{"assign.sys", kDirectory}, {"runvexa.bat", kOldBatch}},
        1},
       {"runvexa_bat_cannot_be_created",
-       "config",
+       "vexa-config",
        "\ny\n2\n2\n1\n",
        {{"runvexa.bat", kDirectory}},
        kFullToDevices + kDeviceQ + kPrinterNote + kInstallations + kInstallationQ + kCreatingFailed,
        {{"assign.sys", kAbsent}, {"runvexa.bat", kDirectory}},
        1},
       {"demo_assign_sys_cannot_be_created",
-       "config-demo",
+       "vexa-config-demo",
        "y\n2\n",
        {{"assign.sys", kDirectory}},
        kDemoToAdapter + kDemoDevices + kCreatingFailed,
@@ -304,7 +304,7 @@ TEST(ConfigFiles, AssignSysWithoutOutputDevicesIsTwentyOneBytes) {
   RunOptions options;
   options.input = "\ny 2 1 1\n";
   options.directory = dir;
-  EXPECT_EQ(run_program(build_path("config"), options).status, 0);
+  EXPECT_EQ(run_program(build_path("vexa-config"), options).status, 0);
   EXPECT_EQ(fs::file_size(dir + "/assign.sys"), 21u);
 }
 
@@ -316,7 +316,7 @@ TEST(ConfigFiles, FailedWriteOfAssignSysIsAFailureAndLeavesNoFile) {
   RunOptions options;
   options.input = "\ny\n1\n2\n2\n";
   options.directory = dir;
-  options.args = {"-c", "trap '' XFSZ; ulimit -f 0; exec \"$0\"", build_path("config")};
+  options.args = {"-c", "trap '' XFSZ; ulimit -f 0; exec \"$0\"", build_path("vexa-config")};
   vexa::test::ProgramResult result = run_program("/bin/sh", options);
   EXPECT_EQ(result.out, kFullToDevices + kDeviceQ + kPrinterNote + kCreatingFailed);
   EXPECT_EQ(result.status, 1);

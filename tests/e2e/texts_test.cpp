@@ -131,7 +131,7 @@ std::string page_path(const std::string& page) {
 }
 
 TEST(ManualPages, RenderWithoutWarnings) {
-  for (const char* page : {"vexa.1", "config.1"}) {
+  for (const char* page : {"vexa.1", "vexa-config.1"}) {
     SCOPED_TRACE(page);
     const ProgramResult man = shell("MANWIDTH=80 man --warnings -l '" + page_path(page) + "'");
     EXPECT_EQ(man.status, 0);

@@ -37,14 +37,14 @@ if dpkg-deb -c "$deb" | awk '$2 != "root/root" { bad = 1 } END { exit !bad }'; t
 fi
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
-for program in vexa config config-demo runvexa; do
+for program in vexa vexa-config vexa-config-demo runvexa; do
   [ -x "$root/usr/bin/$program" ] || fail "usr/bin/$program missing or not executable"
 done
 cmp -s "$root/usr/share/vexa/vexa.dat" "$build/vexa.dat" || fail "usr/share/vexa/vexa.dat"
-for page in vexa config runvexa config-demo; do
+for page in vexa vexa-config runvexa vexa-config-demo; do
   [ -f "$root/usr/share/man/man1/$page.1.gz" ] || fail "usr/share/man/man1/$page.1.gz missing"
 done
-for page in vexa config; do
+for page in vexa vexa-config; do
   MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/$page.1.gz" > /dev/null \
     2> "$scratch/man.err" || fail "man -l $page.1.gz failed"
   [ ! -s "$scratch/man.err" ] || { cat "$scratch/man.err" >&2; fail "man warns on $page.1.gz"; }
