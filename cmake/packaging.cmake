@@ -1,5 +1,5 @@
 # The Debian package: `cpack -G DEB` in the build tree packs what `cmake --install` installs
-# (vexa, vexa-config, vexa-config-demo, runvexa, vexa.dat and the manual pages) under /usr.
+# (vexa, vexa-config, vexa-config-demo, vexa.dat and the manual pages) under /usr.
 
 set(CPACK_PACKAGE_NAME vexa)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
