@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +19,7 @@
 namespace {
 
 using vexa::test::build_path;
+using vexa::test::ProgramResult;
 using vexa::test::read_file;
 using vexa::test::run_program;
 using vexa::test::RunOptions;
@@ -27,7 +30,7 @@ namespace fs = std::filesystem;
 // The dialogue's texts, in the order they are shown.
 const std::string kBanner =
     "CONFIG\n"
-    "Configures VEXA, the signal-processing calculator, version 1.5, for your computer.\n"
+    "Configures VEXA 1.5, the signal-processing calculator, for your computer.\n"
     "Quenlow Software\n";
 const std::string kFullOpening = kBanner +
                                  "\nThe CONFIG program will configure VEXA to run on your computer."
@@ -306,6 +309,91 @@ TEST(ConfigFiles, AssignSysWithoutOutputDevicesIsTwentyOneBytes) {
   options.directory = dir;
   EXPECT_EQ(run_program(build_path("vexa-config"), options).status, 0);
   EXPECT_EQ(fs::file_size(dir + "/assign.sys"), 21u);
+}
+
+struct OptionCase {
+  const char* program;
+  std::vector<std::string> args;
+  const char* out_first_line;  // "" for no output at all
+  const char* err_first_line;  // likewise
+  int status;
+};
+
+// The first line of a text, without its line end; "" when there is none.
+std::string first_line(const std::string& text) {
+  return text.substr(0, text.find('\n'));
+}
+
+// --help and --version only describe the program; anything else on the command line is a usage
+// error, which says what it was and gives the usage that --help shows. No dialogue, no files.
+TEST(ConfigOptions, DescribeTheProgramOrEndWithAUsageError) {
+  const OptionCase cases[] = {
+      {"vexa-config", {"--help"}, "Usage: vexa-config [OPTION]", "", 0},
+      {"vexa-config", {"--version"}, "vexa-config 1.5", "", 0},
+      {"vexa-config", {"extra", "--version"}, "vexa-config 1.5", "", 0},
+      {"vexa-config-demo", {"--help"}, "Usage: vexa-config-demo [OPTION]", "", 0},
+      {"vexa-config-demo", {"--version"}, "vexa-config-demo 1.5", "", 0},
+      {"vexa-config", {"--bogus"}, "", "vexa-config: unrecognized option '--bogus'", 2},
+      {"vexa-config", {"-x"}, "", "vexa-config: invalid option -- 'x'", 2},
+      {"vexa-config",
+       {"--help=yes"},
+       "",
+       "vexa-config: option '--help' doesn't allow an argument",
+       2},
+      {"vexa-config", {"extra"}, "", "vexa-config: unexpected argument 'extra'", 2},
+      {"vexa-config-demo", {"--bogus"}, "", "vexa-config-demo: unrecognized option '--bogus'", 2},
+  };
+  for (const OptionCase& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " " + c.args.front());
+    const TempDir temp_dir("config-test");
+    RunOptions options;
+    options.input = "\ny 2 4 1\n";  // a dialogue would have all it needs
+    options.directory = temp_dir.path();
+    options.args = c.args;
+    const ProgramResult result = run_program(build_path(c.program), options);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(first_line(result.out), c.out_first_line);
+    EXPECT_EQ(first_line(result.err), c.err_first_line);
+    EXPECT_TRUE(fs::is_empty(temp_dir.path()));
+    if (c.status == 2) {
+      // The usage after the line is what --help shows.
+      options.args = {"--help"};
+      const std::string usage = run_program(build_path(c.program), options).out;
+      EXPECT_EQ(result.err, first_line(result.err) + "\n" + usage);
+    } else if (c.args.front() == "--version") {
+      EXPECT_EQ(result.out, first_line(result.out) + "\n");
+    }
+  }
+}
+
+// What CONFIG prints must read in an 80-column terminal: every line of every dialogue of the
+// table, of --help and of a usage error, the bell taking no column.
+TEST(ConfigTexts, EveryLineFitsEightyColumns) {
+  std::vector<std::pair<std::string, std::string>> printed;  // what, text
+  for (const Case& c : cases()) {
+    const TempDir temp_dir("config-test");
+    make_files(temp_dir.path(), c);
+    RunOptions options;
+    options.input = c.input;
+    options.directory = temp_dir.path();
+    printed.emplace_back(c.name, run_program(build_path(c.program), options).out);
+  }
+  for (const char* program : {"vexa-config", "vexa-config-demo"}) {
+    RunOptions options;
+    options.args = {"--help"};
+    printed.emplace_back(std::string(program) + " --help",
+                         run_program(build_path(program), options).out);
+    options.args = {"--bogus"};
+    printed.emplace_back(std::string(program) + " usage error",
+                         run_program(build_path(program), options).err);
+  }
+  for (const auto& [what, text] : printed) {
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+      const auto bells = std::count(line.begin(), line.end(), '\a');
+      EXPECT_LE(line.size() - static_cast<std::size_t>(bells), 80u) << what << ": " << line;
+    }
+  }
 }
 
 // A disk that fills up while assign.sys is written: the file size limit 0 makes every write to a
