@@ -16,12 +16,7 @@ fail() {
   exit 1
 }
 
-# The package, built apart from the build tree's own _CPack_Packages.
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/out" > "$scratch/cpack.log" 2>&1 ||
-  { cat "$scratch/cpack.log" >&2; fail "cpack failed"; }
-set -- "$scratch"/out/*.deb
-[ $# -eq 1 ] && [ -f "$1" ] || fail "expected one .deb in $scratch/out, found: $*"
-deb=$1
+deb=$("$(dirname "$0")/make_deb.sh" "$build" "$scratch/out") || fail "no package"
 
 # Control fields.
 field() { dpkg-deb -f "$deb" "$1"; }
@@ -29,7 +24,13 @@ field() { dpkg-deb -f "$deb" "$1"; }
 case $(field Version) in 1.5*) ;; *) fail "Version is '$(field Version)'" ;; esac
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 [ -n "$(field Architecture)" ] || fail "no Architecture"
-case $(field Depends) in *libc6*) ;; *) fail "Depends is '$(field Depends)'" ;; esac
+# The libraries, found by dpkg-shlibdeps, and the font that the renderer opens by its path.
+for package in libc6 fonts-dejavu-core; do
+  case ", $(field Depends)," in
+    *", $package"[\ ,]*) ;;
+    *) fail "Depends is '$(field Depends)'" ;;
+  esac
+done
 
 # Contents, owned by root.
 if dpkg-deb -c "$deb" | awk '$2 != "root/root" { bad = 1 } END { exit !bad }'; then
