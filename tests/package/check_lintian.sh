@@ -31,9 +31,11 @@ cut -d: -f1 "$scratch/entries" > "$tags"
 deb=$("$(dirname "$0")/make_deb.sh" "$build" "$scratch/out") || fail "no package"
 
 # No configuration file of the user's and no override in the package hides a tag; lintian's own
-# failure (not its findings) is a failure of the test.
-lintian --no-cfg --no-override --fail-on none "$deb" > "$scratch/lintian.txt" \
-  2> "$scratch/lintian.err" ||
+# failure (not its findings) is a failure of the test. lintian leaves a cache file in its TMPDIR,
+# so it gets one inside the scratch directory.
+mkdir "$scratch/tmp"
+TMPDIR="$scratch/tmp" lintian --no-cfg --no-override --fail-on none "$deb" \
+  > "$scratch/lintian.txt" 2> "$scratch/lintian.err" ||
   { cat "$scratch/lintian.txt" "$scratch/lintian.err" >&2; fail "lintian failed"; }
 
 # "E: vexa: tag details", "W: vexa: tag details".
