@@ -3,7 +3,7 @@
 # from, with the arguments given. On first use it writes a default assign.sys into the
 # configuration folder (scripts/first-use-default.sh).
 set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
+top=$(cd "$(dirname "$(readlink -f "$0")")/.." && pwd)  # also when called through a link
 # The build runs at the top of the project; vexa works where it was called.
 (
   cd "$top"
