@@ -20,7 +20,7 @@ constexpr std::string_view kVersion =
 
 // Every line fits an 80-column terminal.
 constexpr std::string_view kUsage =
-    kDemoEdition ? "Usage: vexa-config-demo [OPTION]\n"
+    kDemoEdition ? "Usage: vexa-config-demo [OPTION]...\n"
                    "Configures the VEXA demo in a question-and-answer dialogue, its answers read\n"
                    "from standard input, and writes assign.sys into the current directory: run it\n"
                    "in the directory vexa is started in, or in $XDG_CONFIG_HOME/vexa (default\n"
@@ -30,7 +30,7 @@ constexpr std::string_view kUsage =
                    "      --version  show the version and end\n"
                    "\n"
                    "The dialogue is described in vexa-config(1).\n"
-                 : "Usage: vexa-config [OPTION]\n"
+                 : "Usage: vexa-config [OPTION]...\n"
                    "Configures VEXA in a question-and-answer dialogue, its answers read from\n"
                    "standard input, and writes assign.sys and runvexa.bat into the current\n"
                    "directory: run it in the directory vexa is started in, or in\n"

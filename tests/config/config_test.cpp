@@ -328,10 +328,10 @@ std::string first_line(const std::string& text) {
 // error, which says what it was and gives the usage that --help shows. No dialogue, no files.
 TEST(ConfigOptions, DescribeTheProgramOrEndWithAUsageError) {
   const OptionCase cases[] = {
-      {"vexa-config", {"--help"}, "Usage: vexa-config [OPTION]", "", 0},
+      {"vexa-config", {"--help"}, "Usage: vexa-config [OPTION]...", "", 0},
       {"vexa-config", {"--version"}, "vexa-config 1.5", "", 0},
       {"vexa-config", {"extra", "--version"}, "vexa-config 1.5", "", 0},
-      {"vexa-config-demo", {"--help"}, "Usage: vexa-config-demo [OPTION]", "", 0},
+      {"vexa-config-demo", {"--help"}, "Usage: vexa-config-demo [OPTION]...", "", 0},
       {"vexa-config-demo", {"--version"}, "vexa-config-demo 1.5", "", 0},
       {"vexa-config", {"--bogus"}, "", "vexa-config: unrecognized option '--bogus'", 2},
       {"vexa-config", {"-x"}, "", "vexa-config: invalid option -- 'x'", 2},
