@@ -9,17 +9,34 @@ packages=(
   tmux man-db groff-base
 )
 if [ "${1:-}" = "--test" ]; then
-  packages+=(poppler-utils librsvg2-bin hp2xx)
+  packages+=(poppler-utils librsvg2-bin hp2xx lintian)
 fi
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+# apt-get update takes the package lists' lock, which DPkg::Lock::Timeout does not cover: while
+# another apt holds that one, try again, for as long as the dpkg lock is waited for.
+update_lists() {
+  local output
+  for _ in $(seq 60); do
+    output=$("$@" update -qq 2>&1) && return 0
+    case $output in
+      *"Could not get lock"*) sleep 10 ;;
+      *) printf '%s\n' "$output" >&2; return 1 ;;
+    esac
+  done
+  printf '%s\n' "$output" >&2
+  return 1
+}
+
 if [ ${#missing[@]} -gt 0 ]; then
   sudo_cmd=()
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}"
+  # Another apt (an unattended upgrade, say) may hold the dpkg lock: wait for it up to ten
+  # minutes instead of failing at once. env passes the front end through sudo.
+  apt=("${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
+  update_lists "${apt[@]}"
+  "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 fi

@@ -15,9 +15,11 @@ namespace {
 
 using Messages = std::string_view[];
 
+// Like every line CONFIG prints, each fits an 80-column terminal.
 constexpr std::string_view kTitleBanner =
     "CONFIG\n"
-    "Configures VEXA, the signal-processing calculator, version 1.5, for your computer.\n"
+    "Configures VEXA " CONFIG_VERSION
+    ", the signal-processing calculator, for your computer.\n"
     "Quenlow Software\n";
 
 constexpr std::string_view kIntroduction =

@@ -4,6 +4,10 @@
 #ifndef CONFIG_DEMO_EDITION
 #error "CONFIG_DEMO_EDITION must be defined: 0 for the full edition, 1 for the demo edition"
 #endif
+// CONFIG_VERSION, the version of VEXA that CONFIG configures, is the build's: "1.5".
+#ifndef CONFIG_VERSION
+#error "CONFIG_VERSION must be defined as the version text, such as \"1.5\""
+#endif
 
 namespace vexa::config {
 

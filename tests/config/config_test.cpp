@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +19,7 @@
 namespace {
 
 using vexa::test::build_path;
+using vexa::test::ProgramResult;
 using vexa::test::read_file;
 using vexa::test::run_program;
 using vexa::test::RunOptions;
@@ -27,7 +30,7 @@ namespace fs = std::filesystem;
 // The dialogue's texts, in the order they are shown.
 const std::string kBanner =
     "CONFIG\n"
-    "Configures VEXA, the signal-processing calculator, version 1.5, for your computer.\n"
+    "Configures VEXA 1.5, the signal-processing calculator, for your computer.\n"
     "Quenlow Software\n";
 const std::string kFullOpening = kBanner +
                                  "\nThe CONFIG program will configure VEXA to run on your computer."
@@ -108,7 +111,7 @@ const std::string kHgcStandIn = "#!/bin/sh\necho 'hgc ran'\necho \"$@\" > hgc-ar
 
 struct Case {
   const char* name;
-  const char* program;  // "config" or "config-demo"
+  const char* program;  // "vexa-config" or "vexa-config-demo"
   std::string input;    // the full edition's first byte is the key of "press any key"
   std::vector<std::pair<std::string, std::string>> files_before;
   std::string out;
@@ -124,42 +127,42 @@ void PrintTo(const Case& c, std::ostream* out) {
 const std::vector<Case>& cases() {
   static const std::vector<Case> table = {
       {"x_asks_again_and_Nope_is_no",
-       "config",
+       "vexa-config",
        "\nx Nope\n",
        {},
        kFullOpening + kRequirements + kRequirementsQ + kRequirementsQ + kTooLittle,
        {{"assign.sys", kAbsent}, {"runvexa.bat", kAbsent}},
        1},
       {"yes_then_adapter_not_listed",
-       "config",
+       "vexa-config",
        "\nyes\n3\n",
        {{"assign.sys", kOldAssign}, {"runvexa.bat", kOldBatch}},
        kFullOpening + kRequirements + kRequirementsQ + kAdapters + kAdapterQ + kNotListed,
        {{"assign.sys", kOldAssign}, {"runvexa.bat", kOldBatch}},
        1},
       {"hercules_printer_hard_disk",
-       "config",
+       "vexa-config",
        "\ny\n1\n2\n2\n",
        {{"assign.sys", kOldAssign}, {"runvexa.bat", kOldBatch}},
        kFullToDevices + kDeviceQ + kPrinterNote + kInstallations + kInstallationQ,
        {{"assign.sys", kHerculesPrinter}, {"runvexa.bat", kHerculesBatch}},
        2},
       {"colour_both_floppy",
-       "config",
+       "vexa-config",
        "\nY\n2\n4\n1\n",
        {},
        kFullToDevices + kDeviceQ + kBothNotes + kInstallations + kInstallationQ,
        {{"assign.sys", kColourBoth}, {"runvexa.bat", kColourBatch}},
        0},
       {"answers_typed_ahead_on_one_line",
-       "config",
+       "vexa-config",
        "\ny 2 4 1\n",
        {},
        kFullToDevices + kDeviceQ + kBothNotes + kInstallations + kInstallationQ,
        {{"assign.sys", kColourBoth}, {"runvexa.bat", kColourBatch}},
        0},
       {"devices_0_5_and_none_ask_again",
-       "config",
+       "vexa-config",
        "\ny\n2\n0\n5\nnone\n1\n1\n",
        {},
        kFullToDevices + kDeviceQ + kDeviceQ + kDeviceQ + kDeviceQ + kInstallations + kInstallationQ,
@@ -168,7 +171,7 @@ const std::vector<Case>& cases() {
       // 4294967298 and 18446744073709551618 are 2 after wrapping at 32 and 64 bits; "2x" gives 2
       // and leaves x, which is then dropped as a word that is no number.
       {"numbers_too_large_signs_and_trailing_characters",
-       "config",
+       "vexa-config",
        "\ny 2x 4294967298 18446744073709551618 -1 - +3 1\n",
        {},
        kFullToDevices + kDeviceQ + kDeviceQ + kDeviceQ + kDeviceQ + kDeviceQ + kDeviceQ +
@@ -176,42 +179,42 @@ const std::vector<Case>& cases() {
        {{"assign.sys", kColourPlotter}, {"runvexa.bat", kColourBatch}},
        0},
       {"demo_colour",
-       "config-demo",
+       "vexa-config-demo",
        "y\n2\n",
        {{"runvexa.bat", kOldBatch}},
        kDemoToAdapter + kDemoDevices + kDemoClosing,
        {{"assign.sys", kColourScreen}, {"runvexa.bat", kOldBatch}, {"hgc-arguments", kAbsent}},
        0},
       {"demo_hercules_without_hgc",
-       "config-demo",
+       "vexa-config-demo",
        "y\n1\n",
        {{"assign.sys", kOldAssign}},
        kDemoToAdapter + "\n\aError in switching Hercules adapter to full graphics mode",
        {{"assign.sys", kAbsent}},
        1},
       {"demo_hercules_runs_hgc_full",
-       "config-demo",
+       "vexa-config-demo",
        "y\n1\n",
        {{"hgc.com", kHgcStandIn}},
        kDemoToAdapter + "hgc ran\n" + kDemoDevices + kDemoClosing,
        {{"assign.sys", kHerculesScreen}, {"hgc-arguments", "full\n"}},
        0},
       {"input_ends_before_any_key",
-       "config",
+       "vexa-config",
        "",
        {},
        kFullOpening + kRequirements + kRequirementsQ + "\n" + kInputEnded,
        {{"assign.sys", kAbsent}, {"runvexa.bat", kAbsent}},
        1},
       {"input_ends_before_assign_sys_is_written",
-       "config",
+       "vexa-config",
        "\ny\n2\n7\n",
        {{"assign.sys", kOldAssign}, {"runvexa.bat", kOldBatch}},
        kFullToDevices + kDeviceQ + kDeviceQ + "\n" + kInputEnded,
        {{"assign.sys", kOldAssign}, {"runvexa.bat", kOldBatch}},
        1},
       {"input_ends_after_assign_sys_is_written",
-       "config",
+       "vexa-config",
        "\ny\n2\n2\n",
        {{"runvexa.bat", kOldBatch}},
        kFullToDevices + kDeviceQ + kPrinterNote + kInstallations + kInstallationQ + "\n\a" +
@@ -219,28 +222,28 @@ const std::vector<Case>& cases() {
        {{"assign.sys", kAbsent}, {"runvexa.bat", kOldBatch}},
        1},
       {"demo_input_ends_at_adapter_question",
-       "config-demo",
+       "vexa-config-demo",
        "y\n",
        {},
        kDemoToAdapter + "\n" + kInputEnded,
        {{"assign.sys", kAbsent}},
        1},
       {"assign_sys_cannot_be_created",
-       "config",
+       "vexa-config",
        "\ny\n2\n2\n1\n",
        {{"assign.sys", kDirectory}, {"runvexa.bat", kOldBatch}},
        kFullToDevices + kDeviceQ + kPrinterNote + kCreatingFailed,
        {{"assign.sys", kDirectory}, {"runvexa.bat", kOldBatch}},
        1},
       {"runvexa_bat_cannot_be_created",
-       "config",
+       "vexa-config",
        "\ny\n2\n2\n1\n",
        {{"runvexa.bat", kDirectory}},
        kFullToDevices + kDeviceQ + kPrinterNote + kInstallations + kInstallationQ + kCreatingFailed,
        {{"assign.sys", kAbsent}, {"runvexa.bat", kDirectory}},
        1},
       {"demo_assign_sys_cannot_be_created",
-       "config-demo",
+       "vexa-config-demo",
        "y\n2\n",
        {{"assign.sys", kDirectory}},
        kDemoToAdapter + kDemoDevices + kCreatingFailed,
@@ -304,8 +307,93 @@ TEST(ConfigFiles, AssignSysWithoutOutputDevicesIsTwentyOneBytes) {
   RunOptions options;
   options.input = "\ny 2 1 1\n";
   options.directory = dir;
-  EXPECT_EQ(run_program(build_path("config"), options).status, 0);
+  EXPECT_EQ(run_program(build_path("vexa-config"), options).status, 0);
   EXPECT_EQ(fs::file_size(dir + "/assign.sys"), 21u);
+}
+
+struct OptionCase {
+  const char* program;
+  std::vector<std::string> args;
+  const char* out_first_line;  // "" for no output at all
+  const char* err_first_line;  // likewise
+  int status;
+};
+
+// The first line of a text, without its line end; "" when there is none.
+std::string first_line(const std::string& text) {
+  return text.substr(0, text.find('\n'));
+}
+
+// --help and --version only describe the program; anything else on the command line is a usage
+// error, which says what it was and gives the usage that --help shows. No dialogue, no files.
+TEST(ConfigOptions, DescribeTheProgramOrEndWithAUsageError) {
+  const OptionCase cases[] = {
+      {"vexa-config", {"--help"}, "Usage: vexa-config [OPTION]...", "", 0},
+      {"vexa-config", {"--version"}, "vexa-config 1.5", "", 0},
+      {"vexa-config", {"extra", "--version"}, "vexa-config 1.5", "", 0},
+      {"vexa-config-demo", {"--help"}, "Usage: vexa-config-demo [OPTION]...", "", 0},
+      {"vexa-config-demo", {"--version"}, "vexa-config-demo 1.5", "", 0},
+      {"vexa-config", {"--bogus"}, "", "vexa-config: unrecognized option '--bogus'", 2},
+      {"vexa-config", {"-x"}, "", "vexa-config: invalid option -- 'x'", 2},
+      {"vexa-config",
+       {"--help=yes"},
+       "",
+       "vexa-config: option '--help' doesn't allow an argument",
+       2},
+      {"vexa-config", {"extra"}, "", "vexa-config: unexpected argument 'extra'", 2},
+      {"vexa-config-demo", {"--bogus"}, "", "vexa-config-demo: unrecognized option '--bogus'", 2},
+  };
+  for (const OptionCase& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " " + c.args.front());
+    const TempDir temp_dir("config-test");
+    RunOptions options;
+    options.input = "\ny 2 4 1\n";  // a dialogue would have all it needs
+    options.directory = temp_dir.path();
+    options.args = c.args;
+    const ProgramResult result = run_program(build_path(c.program), options);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(first_line(result.out), c.out_first_line);
+    EXPECT_EQ(first_line(result.err), c.err_first_line);
+    EXPECT_TRUE(fs::is_empty(temp_dir.path()));
+    if (c.status == 2) {
+      // The usage after the line is what --help shows.
+      options.args = {"--help"};
+      const std::string usage = run_program(build_path(c.program), options).out;
+      EXPECT_EQ(result.err, first_line(result.err) + "\n" + usage);
+    } else if (c.args.front() == "--version") {
+      EXPECT_EQ(result.out, first_line(result.out) + "\n");
+    }
+  }
+}
+
+// What CONFIG prints must read in an 80-column terminal: every line of every dialogue of the
+// table, of --help and of a usage error, the bell taking no column.
+TEST(ConfigTexts, EveryLineFitsEightyColumns) {
+  std::vector<std::pair<std::string, std::string>> printed;  // what, text
+  for (const Case& c : cases()) {
+    const TempDir temp_dir("config-test");
+    make_files(temp_dir.path(), c);
+    RunOptions options;
+    options.input = c.input;
+    options.directory = temp_dir.path();
+    printed.emplace_back(c.name, run_program(build_path(c.program), options).out);
+  }
+  for (const char* program : {"vexa-config", "vexa-config-demo"}) {
+    RunOptions options;
+    options.args = {"--help"};
+    printed.emplace_back(std::string(program) + " --help",
+                         run_program(build_path(program), options).out);
+    options.args = {"--bogus"};
+    printed.emplace_back(std::string(program) + " usage error",
+                         run_program(build_path(program), options).err);
+  }
+  for (const auto& [what, text] : printed) {
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+      const auto bells = std::count(line.begin(), line.end(), '\a');
+      EXPECT_LE(line.size() - static_cast<std::size_t>(bells), 80u) << what << ": " << line;
+    }
+  }
 }
 
 // A disk that fills up while assign.sys is written: the file size limit 0 makes every write to a
@@ -316,7 +404,7 @@ TEST(ConfigFiles, FailedWriteOfAssignSysIsAFailureAndLeavesNoFile) {
   RunOptions options;
   options.input = "\ny\n1\n2\n2\n";
   options.directory = dir;
-  options.args = {"-c", "trap '' XFSZ; ulimit -f 0; exec \"$0\"", build_path("config")};
+  options.args = {"-c", "trap '' XFSZ; ulimit -f 0; exec \"$0\"", build_path("vexa-config")};
   vexa::test::ProgramResult result = run_program("/bin/sh", options);
   EXPECT_EQ(result.out, kFullToDevices + kDeviceQ + kPrinterNote + kCreatingFailed);
   EXPECT_EQ(result.status, 1);

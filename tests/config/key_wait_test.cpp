@@ -35,7 +35,7 @@ class TerminalRun {
     std::string slave_name = ptsname(master_);
     slave_ = open(slave_name.c_str(), O_RDWR | O_NOCTTY);  // kept to read the terminal's mode
     tcgetattr(slave_, &initial_mode_);                     // before CONFIG can change it
-    std::string program = build_path("config");
+    std::string program = build_path("vexa-config");
     child_ = fork();
     if (child_ == 0) {
       setsid();

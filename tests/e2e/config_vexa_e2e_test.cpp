@@ -23,7 +23,7 @@ TEST(ConfigThenVexa, TheAdapterAnsweredSetsTheScreenClass) {
     RunOptions options;
     options.input = c.answers;
     options.directory = session.directory();
-    ASSERT_EQ(run_program(build_path("config"), options).status, 0);
+    ASSERT_EQ(run_program(build_path("vexa-config"), options).status, 0);
     const SessionResult result = session.run(kPastStartUp + "EXIT\n");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(only(result.trace, {"open"}), (std::vector<std::string>{c.open_line}));

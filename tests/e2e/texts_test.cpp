@@ -1,6 +1,6 @@
 // The program's own texts: the help pages name every keyword in both screen classes, the
-// summary's framed lines fit the frame, and the manual pages render cleanly and name every
-// keyword, file and environment variable.
+// summary's framed lines fit the frame, the manual pages render cleanly and name every
+// keyword, file and environment variable, and no user text names the old launcher.
 
 #include <gtest/gtest.h>
 
@@ -131,7 +131,7 @@ std::string page_path(const std::string& page) {
 }
 
 TEST(ManualPages, RenderWithoutWarnings) {
-  for (const char* page : {"vexa.1", "config.1"}) {
+  for (const char* page : {"vexa.1", "vexa-config.1"}) {
     SCOPED_TRACE(page);
     const ProgramResult man = shell("MANWIDTH=80 man --warnings -l '" + page_path(page) + "'");
     EXPECT_EQ(man.status, 0);
@@ -150,8 +150,18 @@ TEST(ManualPages, VexaNamesEveryKeywordFileAndVariable) {
   for (const char* name :
        {"vexa.dat", "ASSIGN.SYS", "assign.sys", "a.dat", "ic.dat", "vexa-print-NNN.pdf",
         "vexa-plot-NNN.hpgl", "vexa-plot-NNN.svg", "GSX_SCREEN", "GSX_TRACE", "GSX_SNAPSHOT",
-        "VEXA_HOME", "runvexa", "130"}) {
+        "vexa-config", "~/vexa", "130"}) {
     EXPECT_NE(man.out.find(name), std::string::npos) << name;
+  }
+}
+
+TEST(UserTexts, NameNeitherTheOldLauncherNorItsHome) {
+  // runvexa.bat, which vexa-config writes, stays; the runvexa command and $VEXA_HOME are gone.
+  const std::regex launcher(R"(runvexa(?!\.bat)|VEXA_HOME)");
+  for (const char* file : {"README.md", "man/vexa.1", "man/vexa-config.1"}) {
+    const std::string text = read_file(kSource + "/" + file);
+    std::smatch match;
+    EXPECT_FALSE(std::regex_search(text, match, launcher)) << file << ": " << match.str();
   }
 }
 

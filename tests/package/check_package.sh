@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds the Debian package of a build tree, unpacks it into a scratch root and checks that it
-# holds the programs, the launcher, vexa.dat and the manual pages, that its control fields are
-# what dpkg needs, and that its launcher starts its own vexa, which plots.
+# holds the programs, vexa.dat and the manual pages, that its control fields are what dpkg
+# needs, and that its vexa runs and plots.
 #
 #   check_package.sh BUILD_DIR
 set -eu
@@ -16,12 +16,7 @@ fail() {
   exit 1
 }
 
-# The package, built apart from the build tree's own _CPack_Packages.
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/out" > "$scratch/cpack.log" 2>&1 ||
-  { cat "$scratch/cpack.log" >&2; fail "cpack failed"; }
-set -- "$scratch"/out/*.deb
-[ $# -eq 1 ] && [ -f "$1" ] || fail "expected one .deb in $scratch/out, found: $*"
-deb=$1
+deb=$("$(dirname "$0")/make_deb.sh" "$build" "$scratch/out") || fail "no package"
 
 # Control fields.
 field() { dpkg-deb -f "$deb" "$1"; }
@@ -29,7 +24,13 @@ field() { dpkg-deb -f "$deb" "$1"; }
 case $(field Version) in 1.5*) ;; *) fail "Version is '$(field Version)'" ;; esac
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 [ -n "$(field Architecture)" ] || fail "no Architecture"
-case $(field Depends) in *libc6*) ;; *) fail "Depends is '$(field Depends)'" ;; esac
+# The libraries, found by dpkg-shlibdeps, and the font that the renderer opens by its path.
+for package in libc6 fonts-dejavu-core; do
+  case ", $(field Depends)," in
+    *", $package"[\ ,]*) ;;
+    *) fail "Depends is '$(field Depends)'" ;;
+  esac
+done
 
 # Contents, owned by root.
 if dpkg-deb -c "$deb" | awk '$2 != "root/root" { bad = 1 } END { exit !bad }'; then
@@ -37,28 +38,29 @@ if dpkg-deb -c "$deb" | awk '$2 != "root/root" { bad = 1 } END { exit !bad }'; t
 fi
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
-for program in vexa config config-demo runvexa; do
+for program in vexa vexa-config vexa-config-demo; do
   [ -x "$root/usr/bin/$program" ] || fail "usr/bin/$program missing or not executable"
 done
 cmp -s "$root/usr/share/vexa/vexa.dat" "$build/vexa.dat" || fail "usr/share/vexa/vexa.dat"
-for page in vexa config runvexa config-demo; do
+for page in vexa vexa-config vexa-config-demo; do
   [ -f "$root/usr/share/man/man1/$page.1.gz" ] || fail "usr/share/man/man1/$page.1.gz missing"
 done
-for page in vexa config; do
+for page in vexa vexa-config; do
   MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/$page.1.gz" > /dev/null \
     2> "$scratch/man.err" || fail "man -l $page.1.gz failed"
   [ ! -s "$scratch/man.err" ] || { cat "$scratch/man.err" >&2; fail "man warns on $page.1.gz"; }
 done
 
-# The unpacked launcher, from wherever it lies, runs the unpacked vexa in a fresh VEXA_HOME.
-home="$scratch/home"
+# The unpacked vexa runs with the unpacked vexa.dat, in a working directory of its own with an
+# assign.sys, and no configuration folder of the user's.
+work="$scratch/work"
+mkdir "$work"
+ln -s "$root/usr/share/vexa/vexa.dat" "$work/vexa.dat"
+printf '01 IBMHERP3.SYS\r\n:EOA' > "$work/assign.sys"
 status=0
 printf '\n\n\nA=SINX\nEXIT\n' |
-  VEXA_HOME="$home" GSX_SCREEN=headless GSX_TRACE="$scratch/trace.txt" "$root/usr/bin/runvexa" \
-    > "$scratch/out.txt" 2>&1 || status=$?
-[ "$status" -eq 0 ] || { cat "$scratch/out.txt" >&2; fail "runvexa ended with status $status"; }
+  (cd "$work" && XDG_CONFIG_HOME="$scratch/config" GSX_SCREEN=headless \
+    GSX_TRACE="$scratch/trace.txt" "$root/usr/bin/vexa") > "$scratch/out.txt" 2>&1 || status=$?
+[ "$status" -eq 0 ] || { cat "$scratch/out.txt" >&2; fail "vexa ended with status $status"; }
 grep -q '^pline 4000,' "$scratch/trace.txt" || fail "no plot in the trace"
-[ "$(readlink -f "$home/vexa.dat")" = "$(readlink -f "$root/usr/share/vexa/vexa.dat")" ] ||
-  fail "vexa.dat in VEXA_HOME does not link to the unpacked one"
-[ -f "$home/assign.sys" ] || fail "no default assign.sys in VEXA_HOME"
 echo "check_package: $(basename "$deb") is complete and runs"
