@@ -245,8 +245,9 @@ TEST_F(TerminalTest, DrawsMessagesAndRedrawsOnResize) {
   run.type("FOO");
   run.keys("Enter");
   EXPECT_TRUE(run.wait_for_text("FUNCTION NOT FOUND"));
-  // Each character takes one cell: the message line reads as typed, to the border's column.
-  EXPECT_EQ(ascii(run.screen()[44]), "FUNCTION NOT FOUND" + std::string(62, ' ') + "VEXA v1.5");
+  // Each character takes one cell: the message line reads as typed, to the border's column, on
+  // the row under the upper separator's (row 44).
+  EXPECT_EQ(ascii(run.screen()[45]), "FUNCTION NOT FOUND" + std::string(62, ' ') + "VEXA v1.5");
   run.type("COMPLEX ON");
   run.keys("Enter");
   EXPECT_TRUE(run.wait_for_text("*COMPLEX*"));
