@@ -24,15 +24,17 @@
 //     edge (row 0) and its bottom edge. The text lines of HELP and the summary stand one line
 //     step apart from y 30000 down; where the band (below) is used, the first band_lines of them
 //     take one row each, line j row f0 + j, and f0 is chosen so that the middle one of those,
-//     j = (band_lines - 1) / 2, keeps its linear row. A text between two such lines (a panel
-//     label) takes its linear row held between theirs; one above the first no lower than f0, one
-//     below the last no higher than f0 + band_lines - 1. Without the band: the linear row.
+//     j = (band_lines - 1) / 2, keeps its linear row where the plot area leaves room for that.
+//     A text between two such lines (a panel label) takes its linear row held between theirs;
+//     one above the first no lower than f0, one below the last no higher than
+//     f0 + band_lines - 1. Without the band: the linear row.
 //     The band is used when the plot area has a row for each of its lines and the terminal has
 //     band_min_rows to band_max_rows rows (32 to 45 in the 90-column class, 19 to 27 in the
-//     80-column class): there every panel label stays within one row of the rows its character
-//     cell covers linearly. Outside that range one row a line would pull the labels away from
-//     their panels, so the text keeps its linear row, and lines one step apart may share a row
-//     (fewer rows) or leave a blank row between them (more rows).
+//     80-column class). At those heights it keeps every panel label within one row of the rows
+//     its character cell covers linearly, as linear rows do at every height; at others one row
+//     a line would pull labels further from their panels, so text keeps its linear row there,
+//     and lines one step apart may share a row (fewer rows) or leave a blank row between them
+//     (more rows).
 //   - The message line, y from the lower separator up to the upper one: its linear row, held
 //     between U + 1 and L - 1 (U + 1 when the separators leave no row between them).
 //   - Below the lower separator (the history rows and the input line): the linear row, held
