@@ -1,5 +1,6 @@
-// VEXA in a real terminal: a tmux pane of 100 x 50 with a UTF-8 locale, keys typed with
-// send-keys and the screen read with capture-pane. The pane runs a shell that notes the
+// VEXA in a real terminal: a tmux pane (100 x 50, and the sizes the two screen classes are made
+// for, 80 x 24 and 89 x 44) with a UTF-8 locale, keys typed with send-keys and the screen read
+// with capture-pane. The pane runs a shell that notes the
 // terminal's mode (stty -g) before vexa starts and after it ends, and vexa's exit status.
 
 #include <gtest/gtest.h>
