@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "e2e/vexa_session.h"
+#include "platform/screen/terminal_text_grid.h"
 
 namespace vexa::test {
 namespace {
@@ -418,6 +419,38 @@ TEST_F(TerminalTest, HelpLinesTakeConsecutiveRows) {
       EXPECT_FALSE(squeezed(rows[r], 1, rows[r].size() - 1).empty()) << "row " << r;
     }
     EXPECT_TRUE(shows({rows[first + c.lines - 1]}, c.last));
+  }
+}
+
+// The terminal places text by the coordinates the display draws at (kScreenTextLayouts): a
+// headless run of each class draws its separators, message line and HELP's first lines there.
+TEST(TerminalTextLayout, IsWhereTheDisplayDraws) {
+  const struct {
+    std::string assign_sys;
+    platform::TextMetrics cell;
+    int message_x, help_x;
+  } cases[] = {{kHerculesAssign, platform::kNinetyColumnCell, 100, 2000},
+               {kCgaAssign, platform::kEightyColumnCell, 200, 400}};
+  for (const auto& c : cases) {
+    const platform::ScreenTextLayout& layout = *platform::screen_text_layout(c.cell);
+    SCOPED_TRACE(layout.cell.char_width);
+    VexaSession session(c.assign_sys);
+    const SessionResult result = session.run(kPastStartUp + "HELP\n\x1b" + "EXIT\n");
+    auto drawn = [&](const std::string& prefix) {
+      for (const std::string& line : result.trace)
+        if (line.starts_with(prefix)) return true;
+      return false;
+    };
+    for (int y : {layout.upper_separator_y, layout.lower_separator_y}) {
+      const std::string at = std::to_string(y);
+      EXPECT_TRUE(drawn("pline 0," + at + " 32767," + at)) << y;
+    }
+    const int message_y = layout.lower_separator_y + 200;
+    EXPECT_TRUE(drawn("text " + std::to_string(c.message_x) + "," + std::to_string(message_y)));
+    for (int j = 0; j < layout.band_lines; ++j) {
+      const int y = layout.first_line_y - j * layout.line_step;
+      EXPECT_TRUE(drawn("text " + std::to_string(c.help_x) + "," + std::to_string(y))) << y;
+    }
   }
 }
 
