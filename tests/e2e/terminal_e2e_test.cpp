@@ -1,5 +1,6 @@
-// VEXA in a real terminal: a tmux pane of 100 x 50 with a UTF-8 locale, keys typed with
-// send-keys and the screen read with capture-pane. The pane runs a shell that notes the
+// VEXA in a real terminal: a tmux pane (100 x 50, and the sizes the two screen classes are made
+// for, 80 x 24 and 89 x 44) with a UTF-8 locale, keys typed with send-keys and the screen read
+// with capture-pane. The pane runs a shell that notes the
 // terminal's mode (stty -g) before vexa starts and after it ends, and vexa's exit status.
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "e2e/vexa_session.h"
+#include "platform/screen/terminal_text_grid.h"
 
 namespace vexa::test {
 namespace {
@@ -245,8 +247,9 @@ TEST_F(TerminalTest, DrawsMessagesAndRedrawsOnResize) {
   run.type("FOO");
   run.keys("Enter");
   EXPECT_TRUE(run.wait_for_text("FUNCTION NOT FOUND"));
-  // Each character takes one cell: the message line reads as typed, to the border's column.
-  EXPECT_EQ(ascii(run.screen()[44]), "FUNCTION NOT FOUND" + std::string(62, ' ') + "VEXA v1.5");
+  // Each character takes one cell: the message line reads as typed, to the border's column, on
+  // the row under the upper separator's (row 44).
+  EXPECT_EQ(ascii(run.screen()[45]), "FUNCTION NOT FOUND" + std::string(62, ' ') + "VEXA v1.5");
   run.type("COMPLEX ON");
   run.keys("Enter");
   EXPECT_TRUE(run.wait_for_text("*COMPLEX*"));
@@ -267,6 +270,188 @@ TEST_F(TerminalTest, DrawsMessagesAndRedrawsOnResize) {
   EXPECT_EQ(run.wait_for_file("status.txt"), "0\n");
   EXPECT_EQ(run.wait_for_file("after.txt"), run.wait_for_file("before.txt"));
   EXPECT_TRUE(run.wait_for_text("Please wait, printing graphics screen..."));
+}
+
+// The dots of a braille cell (0 for a cell that is not braille).
+unsigned dots_of(char32_t c) {
+  return is_braille(c) ? static_cast<unsigned>(c - 0x2800) : 0;
+}
+
+// Whether the plot area's frame is whole on an 80-column screen whose upper separator (the
+// frame's bottom edge) lies on row upper: the top edge's dots across row 0, the left and right
+// edges' full dot columns down to it, and dots in every cell of that row. A text on any of
+// those cells would show as a character instead.
+bool frame_whole(const std::vector<Row>& rows, std::size_t upper) {
+  constexpr unsigned kTopDots = 0x09, kLeftDots = 0x47, kRightDots = 0xB8;
+  constexpr std::size_t kColumns = 80;
+  if (rows.size() <= upper) return false;
+  for (std::size_t r = 0; r <= upper; ++r) {
+    if (rows[r].size() != kColumns) return false;
+    const unsigned left = dots_of(rows[r][0]);
+    const unsigned right = dots_of(rows[r][kColumns - 1]);
+    if (r < upper && ((left & kLeftDots) != kLeftDots || (right & kRightDots) != kRightDots))
+      return false;
+  }
+  for (std::size_t c = 0; c < kColumns; ++c) {
+    if ((dots_of(rows[0][c]) & kTopDots) != kTopDots || dots_of(rows[upper][c]) == 0) return false;
+  }
+  return true;
+}
+
+// Whether some row holds the text (spaces left out of both).
+bool shows(const std::vector<Row>& rows, const std::string& text) {
+  std::string wanted;
+  for (char c : text)
+    if (c != ' ') wanted += c;
+  for (const Row& row : rows)
+    if (squeezed(row, 0, row.size()).find(wanted) != std::string::npos) return true;
+  return false;
+}
+
+// In 24 rows the 25-row text screen shows its rows 1 to 24: the prompts on the last row stay
+// readable, in either screen class and on the page for a missing ASSIGN.SYS.
+TEST_F(TerminalTest, TitlePagePromptsIn24Rows) {
+  const struct {
+    const char* name;
+    std::string assign_sys;
+  } cases[] = {
+      {"90-column class", kHerculesAssign}, {"80-column class", kCgaAssign}, {"no ASSIGN.SYS", ""}};
+  auto prompt_on_last_row = [](const std::string& first_line, const std::string& prompt) {
+    return [=](const std::vector<Row>& rows) {
+      return rows.size() == 24 && shows(rows, first_line) &&
+             squeezed(rows[23], 0, rows[23].size()) == prompt;
+    };
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VexaSession session(c.assign_sys);
+    TerminalRun run(session, 80, 24);
+    ASSERT_TRUE(run.wait_for(prompt_on_last_row("V E X A", "Pressanykeytocontinue")));
+    run.keys("Enter");
+    ASSERT_TRUE(run.wait_for(prompt_on_last_row("What comes next", "Pressanykeytocontinue")));
+    run.keys("Enter");
+    if (c.assign_sys.empty()) {
+      ASSERT_TRUE(
+          run.wait_for(prompt_on_last_row("ASSIGN.SYS is missing", "PressanykeytoendVEXA")));
+      run.keys("Enter");
+      EXPECT_EQ(run.wait_for_file("status.txt"), "1\n");
+    } else {
+      EXPECT_TRUE(run.wait_for([](const std::vector<Row>& rows) {
+        return !rows.empty() && !rows[0].empty() && is_braille(rows[0][0]);
+      }));
+    }
+  }
+}
+
+// In 80 x 24, in either class, the plot area's frame stays whole through the summary, a plot,
+// both HELP pages and the plots HELP brings back: no erase takes an edge's dots and no text
+// lands on an edge's cell. The 90-column class has its upper separator on row 21, the
+// 80-column class on row 18.
+TEST_F(TerminalTest, FrameStaysWholeIn80x24) {
+  const struct {
+    const char* name;
+    std::string assign_sys;
+    std::size_t upper;
+    std::vector<std::string> help_pages;  // a text of each
+  } cases[] = {{"90-column class", kHerculesAssign, 21, {"VEXA HELP", "COMMANDS"}},
+               {"80-column class", kCgaAssign, 18, {"VEXA HELP", "WAVEFORMS", "COMMANDS"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VexaSession session(c.assign_sys);
+    TerminalRun run(session, 80, 24);
+    auto frame_and = [&](const std::string& text) {
+      return run.wait_for([&](const std::vector<Row>& rows) {
+        return frame_whole(rows, c.upper) && shows(rows, text);
+      });
+    };
+    ASSERT_TRUE(run.wait_for_text("V E X A"));
+    run.keys("Enter");
+    ASSERT_TRUE(run.wait_for_text("What comes next"));
+    run.keys("Enter");
+    EXPECT_TRUE(frame_and("Quenlow"));  // the summary
+    run.keys("Enter");
+    EXPECT_TRUE(run.wait_for([&](const std::vector<Row>& rows) {
+      if (!frame_whole(rows, c.upper)) return false;
+      for (std::size_t r = 1; r < c.upper; ++r)
+        if (!squeezed(rows[r], 0, rows[r].size()).empty()) return false;
+      return true;
+    }));
+    run.type("A=SINX");
+    run.keys("Enter");
+    EXPECT_TRUE(frame_and("-1"));
+    run.type("HELP");
+    run.keys("Enter");
+    for (const std::string& page : c.help_pages) {
+      EXPECT_TRUE(frame_and(page));
+      run.keys("Enter");
+    }
+    EXPECT_TRUE(frame_and("-1"));
+  }
+}
+
+// Where the terminal has a row for each line of a HELP page (89 x 44 for the 90-column class,
+// 80 x 24 for the 80-column class), consecutive lines of text take consecutive rows: the first
+// page's lines, from "VEXA HELP" to its last line before a blank one, with no blank row between.
+TEST_F(TerminalTest, HelpLinesTakeConsecutiveRows) {
+  const struct {
+    const char* name;
+    std::string assign_sys;
+    int width, height;
+    std::size_t lines;  // the first page's consecutive lines of text
+    std::string last;
+  } cases[] = {
+      {"90-column class", kHerculesAssign, 89, 44, 24, "INTEG. FT, AMP and RE set COMPLEX ON"},
+      {"80-column class", kCgaAssign, 80, 24, 13, "ABS SQRT LOG LN EXP TEN"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VexaSession session(c.assign_sys);
+    TerminalRun run(session, c.width, c.height);
+    run.start_up();
+    run.type("HELP");
+    run.keys("Enter");
+    ASSERT_TRUE(run.wait_for_text("VEXA HELP"));
+    const std::vector<Row> rows = run.screen();
+    std::size_t first = 0;
+    while (first < rows.size() && !shows({rows[first]}, "VEXA HELP")) ++first;
+    ASSERT_LT(first + c.lines, rows.size());
+    for (std::size_t r = first; r < first + c.lines; ++r) {
+      EXPECT_FALSE(squeezed(rows[r], 1, rows[r].size() - 1).empty()) << "row " << r;
+    }
+    EXPECT_TRUE(shows({rows[first + c.lines - 1]}, c.last));
+  }
+}
+
+// The terminal places text by the coordinates the display draws at (kScreenTextLayouts): a
+// headless run of each class draws its separators, message line and HELP's first lines there.
+TEST(TerminalTextLayout, IsWhereTheDisplayDraws) {
+  const struct {
+    std::string assign_sys;
+    platform::TextMetrics cell;
+    int message_x, help_x;
+  } cases[] = {{kHerculesAssign, platform::kNinetyColumnCell, 100, 2000},
+               {kCgaAssign, platform::kEightyColumnCell, 200, 400}};
+  for (const auto& c : cases) {
+    const platform::ScreenTextLayout& layout = *platform::screen_text_layout(c.cell);
+    SCOPED_TRACE(layout.cell.char_width);
+    VexaSession session(c.assign_sys);
+    const SessionResult result = session.run(kPastStartUp + "HELP\n\x1b" + "EXIT\n");
+    auto drawn = [&](const std::string& prefix) {
+      for (const std::string& line : result.trace)
+        if (line.starts_with(prefix)) return true;
+      return false;
+    };
+    for (int y : {layout.upper_separator_y, layout.lower_separator_y}) {
+      const std::string at = std::to_string(y);
+      EXPECT_TRUE(drawn("pline 0," + at + " 32767," + at)) << y;
+    }
+    const int message_y = layout.lower_separator_y + 200;
+    EXPECT_TRUE(drawn("text " + std::to_string(c.message_x) + "," + std::to_string(message_y)));
+    for (int j = 0; j < layout.band_lines; ++j) {
+      const int y = layout.first_line_y - j * layout.line_step;
+      EXPECT_TRUE(drawn("text " + std::to_string(c.help_x) + "," + std::to_string(y))) << y;
+    }
+  }
 }
 
 // Where the locale is not UTF-8 the lines are ASCII marks: no byte of the screen is outside ASCII.

@@ -77,21 +77,21 @@ std::string repeated(const std::string& text, int n) {
 
 // The 90-column class has 89 character positions of 370 units. From 89 columns on, the drawing
 // takes the widest multiple of 89 columns and a character position k cells: at 100 columns the
-// message line's characters at 100 + 370 i fill columns 0 to 9 of row 44 (whose lower edge,
-// 32768 - 45 x 655.36 = 3276.8, is the nearest to y = 3050), and the line beneath ends at
-// column 88; at 200 columns each takes two cells, the second blanked. Below 89 columns a
-// character goes to the column of 409.6 units that holds its x: at 80, C and D share column 2.
-// On the input line (y = 0), W at 33110 is past the right edge and cut.
+// message line's characters at 100 + 370 i fill columns 0 to 9 of row 45, the row under the
+// upper separator's (row 44, where a line at y 3900 lies), and the line above ends at column
+// 88; at 200 columns each takes two cells, the second blanked. Below 89 columns a character goes
+// to the column of 409.6 units that holds its x: at 80, C and D share column 2. On the input line
+// (y = 0), W at 33110 is past the right edge and cut.
 TEST(TerminalCanvas, TextGoesToItsCharacterPositions) {
   const struct {
     int columns;
     std::string message_row;
     std::string input_row;
   } cases[] = {
-      {80, "ABDEFGHIJ" + repeated("⠉", 71), std::string(78, ' ') + "XZ"},
-      {100, "ABCDEFGHIJ" + repeated("⠉", 79) + std::string(11, ' '),
+      {80, "ABDEFGHIJ" + std::string(71, ' '), std::string(78, ' ') + "XZ"},
+      {100, "ABCDEFGHIJ" + std::string(90, ' '),
        std::string(86, ' ') + "XYZ" + std::string(11, ' ')},
-      {200, "A B C D E F G H I J" + repeated("⠉", 159) + std::string(22, ' '),
+      {200, "A B C D E F G H I J" + std::string(181, ' '),
        std::string(172, ' ') + "X Y Z" + std::string(23, ' ')},
   };
   for (const auto& c : cases) {
@@ -100,7 +100,9 @@ TEST(TerminalCanvas, TextGoesToItsCharacterPositions) {
     canvas.draw(line_item({{0, 3900}, {32767, 3900}}), kWide);  // dot row 176: row 44
     canvas.draw(text_item({100, 3050}, "ABCDEFGHIJ"), kWide);
     canvas.draw(text_item({32000, 0}, "XYZW"), kWide);
-    EXPECT_EQ(canvas.row_text(44, true), c.message_row);
+    const int used = c.columns == 80 ? 80 : c.columns / 89 * 89;
+    EXPECT_EQ(canvas.row_text(44, true), repeated("⠉", used) + std::string(c.columns - used, ' '));
+    EXPECT_EQ(canvas.row_text(45, true), c.message_row);
     EXPECT_EQ(canvas.row_text(49, true), c.input_row);
   }
 }
@@ -120,7 +122,7 @@ TEST(TerminalCanvas, OpaqueTextReplacesWhatItsCellsHold) {
     TerminalCanvas canvas(c.columns, 50);
     canvas.draw(text_item({100, 3050}, "ILLEGAL SYNTAX"), kWide);
     canvas.draw(text_item({100, 3050}, "OK"), kWide);
-    EXPECT_EQ(canvas.row_text(44, true).substr(0, 16), c.start_of_row);
+    EXPECT_EQ(canvas.row_text(45, true).substr(0, 16), c.start_of_row);
   }
 }
 
@@ -137,18 +139,34 @@ TEST(TerminalCanvas, FillErasesDotsAndCharacters) {
                                                        "          ", "⣀⣀⣀⣀⣀⣀⣀⣀⣀⣀"}));
 }
 
-// A dot is erased when its centre is inside: the top dot row's centre is at 32767 - 819.2.
-TEST(TerminalCanvas, FillErasesDotsByTheirCentres) {
+// A dot is erased when the points of the lines it stands for are inside, wherever its centre
+// lies: a line at y 32000 takes the top dot row (centre 31948.8) and stays under a fill up to
+// 31999; the frame's top edge, at 32767, stays under the plot area's erase up to 32600.
+TEST(TerminalCanvas, FillKeepsTheDotsOfLinesOutsideIt) {
   const struct {
-    int top;
+    int line_y;
+    int fill_top;
     std::string row;
-  } cases[] = {{31947, "⠉⠉⠉⠉⠉⠉⠉⠉⠉⠉"}, {31948, "          "}};
+  } cases[] = {{32000, 31999, "⠉⠉⠉⠉⠉⠉⠉⠉⠉⠉"},
+               {32000, 32000, "          "},
+               {32767, 32600, "⠉⠉⠉⠉⠉⠉⠉⠉⠉⠉"},
+               {32767, 32767, "          "}};
   for (const auto& c : cases) {
     TerminalCanvas canvas(10, 5);
-    canvas.draw(line_item({{0, 32767}, {32767, 32767}}), kWide);
-    canvas.draw(fill_item(0, 0, 32767, c.top), kWide);
-    EXPECT_EQ(canvas.row_text(0, true), c.row) << c.top;
+    canvas.draw(line_item({{0, c.line_y}, {32767, c.line_y}}), kWide);
+    canvas.draw(fill_item(0, 0, 32767, c.fill_top), kWide);
+    EXPECT_EQ(canvas.row_text(0, true), c.row) << c.line_y << " " << c.fill_top;
   }
+}
+
+// A slanting line's dots stand for the points along it: a fill of the half left of x 16384
+// takes the dots of that half, dots 0 to 9 of the diagonal, and leaves 10 to 19.
+TEST(TerminalCanvas, FillTakesThePartOfASlantingLineInsideIt) {
+  TerminalCanvas canvas(10, 5);
+  canvas.draw(line_item({{0, 32767}, {32767, 0}}), kWide);
+  canvas.draw(fill_item(0, 0, 16383, 32767), kWide);
+  EXPECT_EQ(rows_of(canvas), (std::vector<std::string>{"          ", "          ", "     ⢄    ",
+                                                       "      ⠑⢄  ", "        ⠑⢄"}));
 }
 
 // The screen after a run of calls, drawn call by call, is the screen drawn again from the

@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kDotColumns = 2;  // dots across a cell
 constexpr int kDotRows = 4;     // dots down a cell
+constexpr int kDotsPerCell = kDotColumns * kDotRows;
 constexpr char32_t kBrailleBlank = 0x2800;
 
 // The bit of each dot, by dot row then dot column: dots 1 to 3 and 7 down the left column,
@@ -19,26 +20,9 @@ constexpr char32_t kBrailleBlank = 0x2800;
 constexpr std::uint8_t kDotBits[kDotRows][kDotColumns] = {
     {0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
 
-// The column whose cell holds x, as a pixel column holds it: the last character of the message
-// line, at 32660, stays on the screen at every width.
-int nearest_column(int x, int columns) {
-  return pixel_x(x, columns);
-}
-
-// The row whose lower edge is nearest y: row r spans from 32768 - (r + 1) * 32768 / rows up.
-int nearest_row(int y, int rows) {
-  return static_cast<int>(std::floor(
-             static_cast<double>(kNormalisedExtent - y) * rows / kNormalisedExtent + 0.5)) -
-         1;
-}
-
-// The first and last dot of n across the extent whose centre, (d + 1/2) * 32768 / n, is at or
-// after from (at or before to).
-int centre_inside_from(int from, int n) {
-  return static_cast<int>(std::ceil(static_cast<double>(from) * n / kNormalisedExtent - 0.5));
-}
-int centre_inside_to(int to, int n) {
-  return static_cast<int>(std::floor(static_cast<double>(to) * n / kNormalisedExtent - 0.5));
+// The number of a dot within its cell, 0 to 7, row by row.
+std::size_t dot_number(int dot_x, int dot_y) {
+  return static_cast<std::size_t>((dot_y % kDotRows) * kDotColumns + dot_x % kDotColumns);
 }
 
 struct Range {
@@ -46,27 +30,18 @@ struct Range {
   int last;
 };
 
-// How the cells take the normalised space for a class whose characters are char_width wide.
-// Where the terminal has a cell for every character position, the drawing takes the widest
-// whole multiple of those positions, so each character gets the same number of cells: a text
-// and the line editor's characters drawn one by one then read without gaps. On a narrower
-// terminal the drawing takes every cell, and a character the cell that holds its x.
-struct ColumnGrid {
-  int used;           // the columns the drawing takes, from the left
-  int per_character;  // cells a character position takes; 0 where there are too few cells
-};
-
-ColumnGrid column_grid(int columns, int char_width) {
-  if (char_width <= 0) return {columns, 0};
-  const int positions = (kNormalisedExtent + char_width - 1) / char_width;
-  if (columns < positions) return {columns, 0};
-  const int per_character = columns / positions;
-  return {per_character * positions, per_character};
+// The dots first to last of n, and one more each side, on the canvas: a line's dot may sit one
+// dot away from the dot of the point it stands for.
+Range widened(int first, int last, int n) {
+  return {std::max(first - 1, 0), std::min(last + 1, n - 1)};
 }
 
-int text_column(int x, int char_width, ColumnGrid grid) {
-  if (grid.per_character == 0) return nearest_column(x, grid.used);
-  return static_cast<int>(std::floor(static_cast<double>(x) / char_width)) * grid.per_character;
+// The point at step i of n along the segment from a to b (n > 0).
+NormalisedPoint along(NormalisedPoint a, NormalisedPoint b, int i, int n) {
+  auto part = [&](int from, int to) {
+    return from + static_cast<int>(static_cast<long long>(to - from) * i / n);
+  };
+  return {part(a.x, b.x), part(a.y, b.y)};
 }
 
 }  // namespace
@@ -107,9 +82,11 @@ char ascii_mark(std::uint8_t dots) {
 
 void TerminalCanvas::resize(int columns, int rows) {
   columns_ = std::max(columns, 1);
-  used_columns_ = columns_;
   rows_ = std::max(rows, 1);
+  grid_ = TerminalTextGrid(columns_, rows_, kNinetyColumnCell);
+  used_columns_ = columns_;
   cells_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), {});
+  dot_sources_.assign(cells_.size() * kDotsPerCell, {});
 }
 
 void TerminalCanvas::clear() {
@@ -124,7 +101,8 @@ void TerminalCanvas::draw_picture(const Picture& picture, const TextMetrics& met
 }
 
 void TerminalCanvas::draw(const PictureItem& item, const TextMetrics& metrics) {
-  used_columns_ = column_grid(columns_, metrics.char_width).used;
+  grid_ = TerminalTextGrid(columns_, rows_, metrics);
+  used_columns_ = grid_.used_columns();
   switch (item.kind) {
     case PictureItem::Kind::polyline:
       if (item.points.size() == 1) line(item.points[0], item.points[0]);
@@ -139,17 +117,26 @@ void TerminalCanvas::draw(const PictureItem& item, const TextMetrics& metrics) {
   }
 }
 
-void TerminalCanvas::set_dot(int dot_x, int dot_y) {
+void TerminalCanvas::set_dot(int dot_x, int dot_y, NormalisedPoint source) {
   if (dot_x < 0 || dot_y < 0 || dot_x >= used_columns_ * kDotColumns || dot_y >= rows_ * kDotRows)
     return;
-  CanvasCell& c = cells_[index(dot_x / kDotColumns, dot_y / kDotRows)];
+  const std::size_t cell = index(dot_x / kDotColumns, dot_y / kDotRows);
+  CanvasCell& c = cells_[cell];
   std::uint8_t bit = kDotBits[dot_y % kDotRows][dot_x % kDotColumns];
-  if ((c.dots & bit) != 0) return;
+  DotSource& where = dot_sources_[cell * kDotsPerCell + dot_number(dot_x, dot_y)];
+  if ((c.dots & bit) != 0) {
+    where.low = {std::min(where.low.x, source.x), std::min(where.low.y, source.y)};
+    where.high = {std::max(where.high.x, source.x), std::max(where.high.y, source.y)};
+    return;
+  }
+  where = {source, source};
   c.dots |= bit;
   c.changed = true;
 }
 
-// Bresenham between the dots of the two points, both ends included.
+// Bresenham between the dots of the two points, both ends included. Each dot records the point
+// of the segment it stands for: the major axis advances one dot a step, so step i of n is the
+// point i / n of the way.
 void TerminalCanvas::line(NormalisedPoint from, NormalisedPoint to) {
   int x0 = pixel_x(from.x, used_columns_ * kDotColumns);
   int y0 = pixel_y(from.y, rows_ * kDotRows);
@@ -160,8 +147,10 @@ void TerminalCanvas::line(NormalisedPoint from, NormalisedPoint to) {
   int step_x = x0 < x1 ? 1 : -1;
   int step_y = y0 < y1 ? 1 : -1;
   int error = dx + dy;
-  for (;;) {
-    set_dot(x0, y0);
+  const int steps = std::max(dx, -dy);
+  if (steps == 0) set_dot(x0, y0, to);
+  for (int i = 0;; ++i) {
+    set_dot(x0, y0, steps == 0 ? from : along(from, to, i, steps));
     if (x0 == x1 && y0 == y1) return;
     int twice = 2 * error;
     if (twice >= dy) {
@@ -177,34 +166,34 @@ void TerminalCanvas::line(NormalisedPoint from, NormalisedPoint to) {
 
 void TerminalCanvas::text(NormalisedPoint at, const std::string& characters,
                           const TextMetrics& metrics) {
-  const ColumnGrid grid = column_grid(columns_, metrics.char_width);
   // Opaque: characters placed earlier from inside this text's cells go first.
   int n = static_cast<int>(characters.size());
   int right = at.x + n * metrics.char_width;
   int top = at.y + metrics.line_height;
-  Range rows{std::max(nearest_row(top, rows_), 0), std::min(nearest_row(at.y, rows_), rows_ - 1)};
-  erase_characters({at.x, at.y}, {right - 1, top - 1}, rows.first, rows.last);
-  int row = nearest_row(at.y, rows_);
+  erase_characters({at.x, at.y}, {right - 1, top - 1});
+  int row = grid_.row(at.y);
   if (row < 0 || row >= rows_) return;
   int previous = used_columns_;
   for (int k = 0; k < n; ++k) {
-    NormalisedPoint anchor{at.x + k * metrics.char_width, at.y};
-    int column = text_column(anchor.x, metrics.char_width, grid);
+    int column = grid_.column(at, k);
+    if (column < 0) continue;
     // Where a character takes more than one cell, or cells are narrower than characters, the
     // cells skipped between two characters are blanked as part of the text, so that it stays
     // opaque and readable.
-    for (int gap = std::max(previous + 1, 0); gap < std::min(column, used_columns_); ++gap) {
+    for (int gap = std::max(previous + 1, 0); gap < column; ++gap) {
       put_character(gap, row, ' ', {gap * kNormalisedExtent / used_columns_, at.y});
     }
     previous = column;
-    if (column >= 0 && column < used_columns_)
-      put_character(column, row, characters[static_cast<std::size_t>(k)], anchor);
+    put_character(column, row, characters[static_cast<std::size_t>(k)],
+                  {at.x + k * metrics.char_width, at.y});
   }
 }
 
-// Blanks the characters of the rows whose anchors lie in the rectangle, both corners included.
-void TerminalCanvas::erase_characters(NormalisedPoint low, NormalisedPoint high, int first_row,
-                                      int last_row) {
+// Blanks the characters whose anchors lie in the rectangle, both corners included. Rows grow as
+// y falls, so those anchors are on the rows of high.y to low.y.
+void TerminalCanvas::erase_characters(NormalisedPoint low, NormalisedPoint high) {
+  const int first_row = std::max(grid_.row(high.y), 0);
+  const int last_row = std::min(grid_.row(low.y), rows_ - 1);
   for (int r = first_row; r <= last_row; ++r) {
     for (int c = 0; c < columns_; ++c) {
       CanvasCell& cell = cells_[index(c, r)];
@@ -230,26 +219,29 @@ void TerminalCanvas::fill(const std::vector<NormalisedPoint>& corners) {
       std::minmax_element(corners.begin(), corners.end(), [](auto a, auto b) { return a.x < b.x; });
   auto [bottom, top] =
       std::minmax_element(corners.begin(), corners.end(), [](auto a, auto b) { return a.y < b.y; });
+  const NormalisedPoint low{left->x, bottom->y};
+  const NormalisedPoint high{right->x, top->y};
   const int dot_width = used_columns_ * kDotColumns;
   const int dot_height = rows_ * kDotRows;
-  // The dots whose centres lie inside: a dot only touched at the edge keeps what it shows (a
-  // border next to an erased area stays however coarse the terminal).
-  Range dot_x{std::max(centre_inside_from(left->x, dot_width), 0),
-              std::min(centre_inside_to(right->x, dot_width), dot_width - 1)};
-  Range dot_y{std::max(centre_inside_from(kNormalisedMax - top->y, dot_height), 0),
-              std::min(centre_inside_to(kNormalisedMax - bottom->y, dot_height), dot_height - 1)};
+  // A dot goes when every point it stands for lies inside: the frame's edges next to an erased
+  // area stay, however coarse the terminal.
+  const Range dot_x = widened(pixel_x(low.x, dot_width), pixel_x(high.x, dot_width), dot_width);
+  const Range dot_y = widened(pixel_y(high.y, dot_height), pixel_y(low.y, dot_height), dot_height);
   for (int y = dot_y.first; y <= dot_y.last; ++y) {
     for (int x = dot_x.first; x <= dot_x.last; ++x) {
-      CanvasCell& c = cells_[index(x / kDotColumns, y / kDotRows)];
+      const std::size_t cell = index(x / kDotColumns, y / kDotRows);
+      CanvasCell& c = cells_[cell];
       std::uint8_t bit = kDotBits[y % kDotRows][x % kDotColumns];
       if ((c.dots & bit) == 0) continue;
+      const DotSource& where = dot_sources_[cell * kDotsPerCell + dot_number(x, y)];
+      if (where.low.x < low.x || where.low.y < low.y || where.high.x > high.x ||
+          where.high.y > high.y)
+        continue;
       c.dots = static_cast<std::uint8_t>(c.dots & ~bit);
       c.changed = true;
     }
   }
-  Range rows{std::max(nearest_row(top->y, rows_), 0),
-             std::min(nearest_row(bottom->y, rows_), rows_ - 1)};
-  erase_characters({left->x, bottom->y}, {right->x, top->y}, rows.first, rows.last);
+  erase_characters(low, high);
 }
 
 std::string TerminalCanvas::row_text(int row, bool utf8) const {

@@ -1,25 +1,21 @@
 #pragma once
 // The graphics screen as a grid of terminal cells. Lines are braille dots, 2 x 4 a cell (dot
 // bits as in U+2800 to U+28FF), drawn with Bresenham between the dots of their points; text is
-// opaque (a cell skipped between two characters is blanked). A fill erases the dots whose
-// centres lie inside the rectangle and the characters placed from inside it. Drawing a picture
-// item by item and drawing it again from its pruned Picture (a resize) give the same cells, but
-// for the dots of a dropped line that lie just past the edge of the fill that dropped it.
-//
-// The character positions of the class are n = ceil(32768 / char_width) across (89 or 80).
-// With at least n columns the drawing takes the first k * n of them, k = columns / n, and the
-// character at x goes to column k * floor(x / char_width): every character takes k cells, so
-// texts, and the line editor's characters drawn one by one, read without gaps. With fewer, the
-// drawing takes every column and a character the column that holds its x,
-// floor(x * columns / 32768). Normalised x maps onto the dot columns of the drawing as
-// pixel_x(x, 2 * used columns) and y onto the dot rows as pixel_y(y, 4 * rows)
-// (platform/device.h); a character goes to the row whose lower edge is nearest its y.
+// opaque (a cell skipped between two characters is blanked), at the rows and columns of a
+// TerminalTextGrid (terminal_text_grid.h, which also gives the dots' mapping). Each dot keeps
+// the box of the points of the lines it stands for; a fill erases the dots whose box lies inside
+// its rectangle, and the characters placed from inside it. So an erase never takes a dot of a
+// line that lies outside it, as the frame's edges do beside the areas the display erases,
+// however coarse the terminal. Drawing a picture item by item and drawing it again from its
+// pruned Picture (a resize) give the same cells, but where a dot lit by two lines outlived a
+// fill that dropped one of them: its box still holds the dropped line's points.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/render/picture.h"
+#include "platform/screen/terminal_text_grid.h"
 
 namespace platform {
 
@@ -60,17 +56,24 @@ class TerminalCanvas {
     return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
            static_cast<std::size_t>(column);
   }
-  void set_dot(int dot_x, int dot_y);
+  /// Where the lines of a dot lie: the box of their points that it stands for.
+  struct DotSource {
+    NormalisedPoint low{};
+    NormalisedPoint high{};
+  };
+  void set_dot(int dot_x, int dot_y, NormalisedPoint source);
   void line(NormalisedPoint from, NormalisedPoint to);
   void text(NormalisedPoint at, const std::string& characters, const TextMetrics& metrics);
   void fill(const std::vector<NormalisedPoint>& corners);
   void put_character(int column, int row, char character, NormalisedPoint anchor);
-  void erase_characters(NormalisedPoint low, NormalisedPoint high, int first_row, int last_row);
+  void erase_characters(NormalisedPoint low, NormalisedPoint high);
 
   int columns_ = 1;
   int used_columns_ = 1;  // the columns the drawing takes, from the left
   int rows_ = 1;
+  TerminalTextGrid grid_{1, 1, kNinetyColumnCell};  // of the metrics of the last item drawn
   std::vector<CanvasCell> cells_;
+  std::vector<DotSource> dot_sources_;  // eight a cell, row by row
 };
 
 /// What a cell shows: its character (printable ASCII, else "?"), else its dots as braille in

@@ -222,12 +222,12 @@ void TerminalScreen::show_text_page() {
   if (!text_changed_) return;
   text_changed_ = false;
   erase();
-  int rows = std::min(TextPage::kRows, LINES);
+  const int first = TextPage::first_shown_row(LINES);
   int columns = std::min(TextPage::kColumns, COLS);
-  for (int r = 0; r < rows; ++r) {
+  for (int r = first; r < TextPage::kRows; ++r) {
     for (int c = 0; c < columns; ++c) {
       char ch = text_page_.row(r)[static_cast<std::size_t>(c)];
-      mvaddch(r, c, static_cast<unsigned char>(shown_character(ch)));
+      mvaddch(r - first, c, static_cast<unsigned char>(shown_character(ch)));
     }
   }
 }
