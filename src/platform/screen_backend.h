@@ -37,6 +37,13 @@ class ScreenBackend : public Device {
 /// The back end in use, made on first use.
 ScreenBackend& screen_backend();
 
+/// Whether the back end in use is the headless one (made on first use, as screen_backend()).
+bool screen_backend_headless();
+
+/// Whether the window was asked for and cannot open (no display; standard error says why): the
+/// program is to end. The headless back end stands in meanwhile, for the console text.
+bool screen_backend_failed();
+
 /// Ends the back end in use (restoring the terminal); the next use makes a new one.
 void reset_screen_backend() noexcept;
 

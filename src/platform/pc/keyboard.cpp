@@ -1,16 +1,32 @@
 #include "platform/pc/keyboard.h"
 
+#include "platform/pc/key_decoder.h"
 #include "platform/screen_backend.h"
 #include "platform/trace.h"
 
 namespace platform {
 namespace {
 
+// Where keys come from when not from the screen back end, and the lines read so far.
+struct KeySource {
+  int script_fd = -1;
+  KeyDecoder script;
+  int enter_keys = 0;
+};
+
+KeySource& key_source() {
+  static KeySource instance;
+  return instance;
+}
+
 // Both DOS functions read the same way here: the break check is the caller's (a 3 is reported).
 int read_key() {
   // Text teletyped so far is traced before waiting, so a run stopped at a key keeps it.
   trace_flush_text();
-  int key = screen_backend().read_key();
+  KeySource& source = key_source();
+  int key = source.script_fd >= 0 ? source.script.read_key(source.script_fd)
+                                  : screen_backend().read_key();
+  if (key == kEnter) ++source.enter_keys;
   if (key == kEndOfInput) {
     trace_flush();
   } else {
@@ -27,6 +43,19 @@ int read_key_no_break() {
 
 int read_key_with_break() {
   return read_key();
+}
+
+void read_keys_from(int fd) {
+  key_source().script_fd = fd;
+  key_source().script = KeyDecoder();
+}
+
+bool keys_from_script() {
+  return key_source().script_fd >= 0;
+}
+
+int enter_keys_read() {
+  return key_source().enter_keys;
 }
 
 }  // namespace platform
