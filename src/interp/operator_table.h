@@ -106,6 +106,10 @@ constexpr bool operator_rows_sound(const std::array<Operator, N>& rows) {
   }
   return true;
 }
+// Under GCC's null-pointer sanitizers a function's address is no constant (it might be null), so
+// the sanitized build leaves this check to the plain one.
+#ifndef VEXA_SANITIZED
 static_assert(operator_rows_sound(kOperators), "every operator has one code and its operation");
+#endif
 
 }  // namespace vexa

@@ -10,11 +10,11 @@ namespace vexa {
 
 /// What the command line asks of the run.
 struct Options {
-  std::string screen;    ///< --screen: terminal, window or headless; "" to leave GSX_SCREEN
-  std::string trace;     ///< --trace: the trace file; "" to leave GSX_TRACE
-  std::string snapshot;  ///< --snapshot: the snapshot file; "" to leave GSX_SNAPSHOT
-  std::string run;       ///< --run: the file the keys come from; "" for none
-  bool strict = false;   ///< --strict: the first failed statement ends the run with status 1
+  std::string screen{};    ///< --screen: terminal, window or headless; "" to leave GSX_SCREEN
+  std::string trace{};     ///< --trace: the trace file; "" to leave GSX_TRACE
+  std::string snapshot{};  ///< --snapshot: the snapshot file; "" to leave GSX_SNAPSHOT
+  std::string run{};       ///< --run: the file the keys come from; "" for none
+  bool strict = false;     ///< --strict: the first failed statement ends the run with status 1
 };
 
 /// The command line as read: the options to run with, or an end at once.

@@ -37,8 +37,12 @@ constexpr bool every_bad_operator_table_refused() {
   }
   return true;
 }
+// The sanitized build cannot take a function's address as a constant (operator_table.h); the
+// test below checks the same tables when it runs.
+#ifndef VEXA_SANITIZED
 static_assert(every_bad_operator_table_refused());
 static_assert(operator_rows_sound(std::to_array({kFt, unary_row("NEW", 56, mirror)})));
+#endif
 
 TEST(KeywordTables, AnOperatorRowWithoutItsOperationDoesNotCompile) {
   for (const BadOperators& table : kBadOperatorTables) {

@@ -80,5 +80,39 @@ TEST_F(WindowScreenTest, TextScreenAsRowsOfText) {
   screen_->show();
 }
 
+TEST(WindowSize, TheRasterAt4To3TimesTheDisplaysScale) {
+  struct Case {
+    ScreenRaster raster;
+    double scale;
+    int width;
+    int height;
+  };
+  const Case cases[] = {
+      {{720, 348}, 1.0, 720, 540},
+      {{640, 200}, 1.0, 640, 480},
+      {{720, 348}, 2.0, 1440, 1080},
+      {{640, 200}, 1.5, 960, 720},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.raster.width) + " at " + std::to_string(c.scale));
+    const WindowSize size = window_size(c.raster, c.scale);
+    EXPECT_EQ(size.width, c.width);
+    EXPECT_EQ(size.height, c.height);
+  }
+}
+
+TEST(WindowStart, SdlsOffscreenDriverServesWhenSdlVideoDriverNamesIt) {
+  bool has_offscreen = false;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    has_offscreen = has_offscreen || std::strcmp(SDL_GetVideoDriver(i), "offscreen") == 0;
+  }
+  if (!has_offscreen) GTEST_SKIP() << "SDL has no offscreen video driver";
+  // Named in a list, after a driver that finds no display here.
+  setenv("SDL_VIDEODRIVER", "no-such-driver,offscreen", 1);
+  std::unique_ptr<WindowScreen> screen = WindowScreen::start();
+  unsetenv("SDL_VIDEODRIVER");
+  EXPECT_NE(screen, nullptr);
+}
+
 }  // namespace
 }  // namespace platform::test
