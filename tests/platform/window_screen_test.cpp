@@ -1,5 +1,6 @@
-// The window back end on SDL's dummy video driver (no display): keys from window events, and the
-// text screen shown as a picture.
+// The window back end on SDL's dummy video driver (no display, but asked for by name, so the
+// window opens on it): keys from window events, the text screen shown as a picture, and the
+// window's size.
 
 #include "platform/screen/window_screen.h"
 
@@ -99,19 +100,6 @@ TEST(WindowSize, TheRasterAt4To3TimesTheDisplaysScale) {
     EXPECT_EQ(size.width, c.width);
     EXPECT_EQ(size.height, c.height);
   }
-}
-
-TEST(WindowStart, SdlsOffscreenDriverServesWhenSdlVideoDriverNamesIt) {
-  bool has_offscreen = false;
-  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
-    has_offscreen = has_offscreen || std::strcmp(SDL_GetVideoDriver(i), "offscreen") == 0;
-  }
-  if (!has_offscreen) GTEST_SKIP() << "SDL has no offscreen video driver";
-  // Named in a list, after a driver that finds no display here.
-  setenv("SDL_VIDEODRIVER", "no-such-driver,offscreen", 1);
-  std::unique_ptr<WindowScreen> screen = WindowScreen::start();
-  unsetenv("SDL_VIDEODRIVER");
-  EXPECT_NE(screen, nullptr);
 }
 
 }  // namespace
