@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "platform/pc/keyboard.h"
 #include "platform/pc/search_folders.h"
 #include "platform/screen_backend.h"
+#include "signal/program_data.h"
 
 namespace vexa {
 namespace {
@@ -77,13 +79,25 @@ void open_program_data() {
   if (!path) {
     std::fprintf(stderr, "vexa: %s not found in %s\n", kProgramDataName,
                  platform::folder_list(folders).c_str());
-    fatal_error("READING PROGRAM FILES");
+    fatal_error(kReadingProgramFiles);
   }
   workspace.program_data_file.reset(std::fopen(path->c_str(), "rb"));
   if (!workspace.program_data_file) {
     std::fprintf(stderr, "vexa: cannot read %s: %s\n", path->c_str(), std::strerror(errno));
-    fatal_error("READING PROGRAM FILES");
+    fatal_error(kReadingProgramFiles);
   }
+}
+
+// A vexa.dat that opened but could not be read through is damaged or cut short: standard error
+// names it (as the open file's path, which the kernel keeps).
+void report_damaged_program_data(const FatalError& fatal) {
+  if (std::strcmp(fatal.message, kReadingProgramFiles) != 0 || !workspace.program_data_file) return;
+  const std::string link =
+      "/proc/self/fd/" + std::to_string(fileno(workspace.program_data_file.get()));
+  std::error_code error;
+  const std::string path = std::filesystem::read_symlink(link, error).string();
+  std::fprintf(stderr, "vexa: cannot read %s: it is damaged or cut short\n",
+               error ? kProgramDataName : path.c_str());
 }
 
 }  // namespace
@@ -136,6 +150,7 @@ int run_vexa(const RunMode& mode) {
     for (;;) run_one_statement(mode);
   } catch (const FatalError& fatal) {
     close_workstation();
+    report_damaged_program_data(fatal);
     platform::console_write("\aERROR ");
     platform::console_write(fatal.message);
     platform::console_write("\n");

@@ -139,6 +139,20 @@ TEST(StartUp, MissingProgramFileIsFatalBeforeAnyScreenAndSaysWhereItLooked) {
   EXPECT_TRUE(only(split_lines(read_file(session.path("trace.txt"))), {"open", "vclear"}).empty());
 }
 
+TEST(StartUp, DamagedProgramFileIsFatalAndNamedWithoutLookingFurther) {
+  // The working directory's vexa.dat, cut short, is the one used: the build tree's is not
+  // taken in its place.
+  VexaSession session;
+  std::remove(session.path("vexa.dat").c_str());
+  write_file(session.path("vexa.dat"), read_file(build_path("vexa.dat")).substr(0, 1000));
+  const SessionResult result = session.run(kPastStartUp + "A=NOISE\nEXIT\n");
+  EXPECT_EQ(result.out, "\n\aERROR READING PROGRAM FILES\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "vexa: cannot read " +
+                            std::filesystem::weakly_canonical(session.path("vexa.dat")).string() +
+                            ": it is damaged or cut short\n");
+}
+
 TEST(StartUp, AssignFileWithoutAScreenCannotLoadGsx) {
   VexaSession session("21 DD3EPSNL.SYS\r\n:EOA");
   const SessionResult result = session.run(kPastStartUp + "EXIT\n");

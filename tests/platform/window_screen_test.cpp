@@ -81,6 +81,22 @@ TEST_F(WindowScreenTest, TextScreenAsRowsOfText) {
   screen_->show();
 }
 
+TEST_F(WindowScreenTest, OpensForTheRasterAndKeeps4To3WhenResized) {
+  // The dummy display reports no dots an inch: the scale is 1.
+  EXPECT_EQ(screen_->size(), (WindowSize{720, 540}));
+  screen_->set_raster({640, 200});
+  EXPECT_EQ(screen_->size(), (WindowSize{640, 480}));
+  SDL_Event resized{};
+  resized.type = SDL_WINDOWEVENT;
+  resized.window.event = SDL_WINDOWEVENT_RESIZED;
+  resized.window.data1 = 1000;
+  resized.window.data2 = 500;
+  SDL_PushEvent(&resized);
+  press(SDLK_RETURN);
+  EXPECT_EQ(screen_->read_key(), 13);
+  EXPECT_EQ(screen_->size(), (WindowSize{1000, 750}));
+}
+
 TEST(WindowSize, TheRasterAt4To3TimesTheDisplaysScale) {
   struct Case {
     ScreenRaster raster;

@@ -179,6 +179,9 @@ int WindowScreen::next_event_key() {
     case SDL_QUIT:
       return kEndOfInput;
     case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_RESIZED) {
+        keep_aspect({event.window.data1, event.window.data2});
+      }
       changed_ = true;
       return -1;
     case SDL_TEXTINPUT:
@@ -192,6 +195,22 @@ int WindowScreen::next_event_key() {
     default:
       return -1;
   }
+}
+
+// A window resized to another shape is given back 4:3 at its new width, once: a window manager
+// that insists on its size (a tiling one) keeps it, and the screen is drawn at 4:3 inside.
+void WindowScreen::keep_aspect(WindowSize size) {
+  const WindowSize wanted{size.width, size.width * 3 / 4};
+  if (std::abs(size.height - wanted.height) <= 1) return;
+  if (size == reshaped_from_) return;
+  reshaped_from_ = size;
+  SDL_SetWindowSize(sdl_->window, wanted.width, wanted.height);
+}
+
+WindowSize WindowScreen::size() const {
+  WindowSize size{0, 0};
+  SDL_GetWindowSize(sdl_->window, &size.width, &size.height);
+  return size;
 }
 
 void WindowScreen::console_write(std::string_view text) {

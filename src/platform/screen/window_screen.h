@@ -18,6 +18,7 @@ namespace platform {
 struct WindowSize {
   int width;
   int height;
+  bool operator==(const WindowSize&) const = default;
 };
 
 /// The size the window opens at: the raster's width at 4:3, times the display's scale (its dots
@@ -55,16 +56,21 @@ class WindowScreen final : public ScreenBackend {
   void show();
   /// The text screen as a picture: each row a text of 80 characters.
   Picture text_page_picture() const;
+  /// The window's size now.
+  WindowSize size() const;
 
  private:
   struct Sdl;  // the window, its renderer and texture
   explicit WindowScreen(std::unique_ptr<Sdl> sdl);
   int next_event_key();
+  /// Gives a window resized to another shape 4:3 again, at its width.
+  void keep_aspect(WindowSize size);
 
   std::unique_ptr<Sdl> sdl_;
   bool graphics_ = false;
   bool changed_ = true;
-  std::string pending_;  // keys already decoded, not yet delivered
+  std::string pending_;             // keys already decoded, not yet delivered
+  WindowSize reshaped_from_{0, 0};  // the size last given back 4:3
   TextPage text_page_;
   ScreenPicture picture_;
 };
