@@ -57,7 +57,7 @@ constexpr const char* kProgramDataName = "vexa.dat";
 // Statement ends are caught here and only here: the message is shown and the loop goes on.
 void show_abort(const StatementAbort& abort) {
   if (abort.beep) beep();
-  if (abort.message != nullptr) show_message(abort.message);
+  if (abort.message != nullptr) show_report(abort.message);
 }
 
 // Whether the messages of the message line also go to standard error, where a script reads
@@ -66,9 +66,11 @@ bool reports_to_standard_error(const RunMode& mode) {
   return mode.scripted || platform::screen_backend_headless();
 }
 
-// One line a message: the input line the statement ended on, the statement, the message.
-void report(int line, const char* message) {
-  std::fprintf(stderr, "vexa: line %d: %s: %s\n", line, workspace.statement_buffer, message);
+// One line a message: the input line of the last key read (the statement's Enter, or the key
+// that ended a command's own input), the statement as it was taken, the message.
+void report_to_standard_error(const char* message) {
+  std::fprintf(stderr, "vexa: line %d: %s: %s\n", platform::input_line(),
+               workspace.statement_buffer, message);
 }
 
 // vexa.dat from the first folder that holds one; a file found but unreadable is not passed over.
@@ -127,17 +129,14 @@ void plot_statement_result() {
 }
 
 void run_one_statement(const RunMode& mode) {
-  int line = 0;
   try {
     clear_statement_state();
     read_line(workspace.statement_buffer, workspace.history_lines);
-    line = platform::enter_keys_read();
     tokenize_line(workspace.statement_buffer, workspace.token_list);
     run_statement(workspace.token_list);
     plot_statement_result();
   } catch (const StatementAbort& abort) {
     show_abort(abort);
-    if (abort.message != nullptr && reports_to_standard_error(mode)) report(line, abort.message);
     // A failure beeps; a notice ("EMPTY string", the file a hard copy wrote) does not.
     if (mode.strict && abort.beep) end_program(1);
   }
@@ -147,6 +146,7 @@ int run_vexa(const RunMode& mode) {
   int status = 0;
   try {
     start_up();
+    if (reports_to_standard_error(mode)) replace_message_reporter(report_to_standard_error);
     for (;;) run_one_statement(mode);
   } catch (const FatalError& fatal) {
     close_workstation();
@@ -160,6 +160,7 @@ int run_vexa(const RunMode& mode) {
     if (end.console_text != nullptr) platform::console_write(end.console_text);
     status = end.status;
   }
+  replace_message_reporter(nullptr);
   platform::gsx_unload();
   platform::reset_screen_backend();
   workspace.program_data_file.reset();

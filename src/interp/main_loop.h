@@ -17,12 +17,13 @@ void start_up();
 void plot_statement_result();
 
 /// Runs one statement: reads a line, tokenizes, checks and evaluates it, plots the result.
-/// A statement that ends early shows its message (with a beep if asked) and returns; in headless
-/// or scripted use the message also goes to standard error with the statement's input line, and
-/// in strict mode a failed statement ends the program with status 1.
+/// A statement that ends early shows its message (with a beep if asked) and returns; in strict
+/// mode a failed statement (one that beeps) ends the program with status 1.
 void run_one_statement(const RunMode& mode = {});
 
-/// Runs the program from start-up to its end and returns the exit status.
+/// Runs the program from start-up to its end and returns the exit status. In headless or
+/// scripted use every error and notice of the message line also goes to standard error, one
+/// line each with its input line and statement.
 int run_vexa(const RunMode& mode = {});
 
 }  // namespace vexa

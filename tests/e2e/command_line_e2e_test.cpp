@@ -181,30 +181,34 @@ TEST(CommandLine, RunFileThatCannotBeReadEndsAtOnce) {
 }
 
 // Errors, the empty statement's notice, and nothing of the progress texts; lines counted from
-// the first, the start-up keys among them.
-const std::string kFailingScript = "A=SIN\nB=SINX\nB=1/0\n \nSAVE\nC=1/0\nEXIT\n";
+// the first, the start-up keys among them. FILE's error comes after the line of its file name.
+const std::string kFailingScript = "A=SIN\nB=SINX\nB=1/0\n \nSAVE\nFILE\nnone.txt\nC=1/0\nEXIT\n";
 const std::string kFailingScriptErrors =
     "vexa: line 4: A=SIN: FUNCTION NOT FOUND\n"
     "vexa: line 6: B=1/0: DIVIDE BY ZERO\n"
     "vexa: line 7:  : EMPTY string\n"
-    "vexa: line 9: C=1/0: DIVIDE BY ZERO\n";
+    "vexa: line 10: FILE: ERROR READING DATA FILE\n"
+    "vexa: line 11: C=1/0: DIVIDE BY ZERO\n";
 
 TEST(ScriptMessages, EachErrorAndNoticeIsALineOfStandardErrorWithItsInputLine) {
   VexaSession session;
   const SessionResult piped = session.run(kPastStartUp + kFailingScript);
   EXPECT_EQ(piped.status, 0);
   EXPECT_EQ(piped.err, kFailingScriptErrors);
-  EXPECT_EQ(piped.out, "\n\a\a\a");  // standard output as before: the bells
+  EXPECT_EQ(piped.out, "\n\a\a\a\a");  // standard output as before: the bells
 
-  // Lower-case input is reported as it was taken; a key script's lines count from its first.
-  write_file(session.path("failing.keys"), "a=sin\nb=sinx\nb=1/0\n \nsave\nc=1/0\nexit\n");
+  // Lower-case input is reported as it was taken; a key script's lines count from its first. The
+  // 40th character ends a line with a message and runs it; the rest of the line is the next.
+  write_file(session.path("failing.keys"),
+             "a=sin\nb=sinx\nb=1/0\n \nsave\na=sinx+sinx+sinx+sinx+sinx+sinx+sinx+sinx\nexit\n");
   const SessionResult scripted = session.run("", {}, {"--run=failing.keys"});
   EXPECT_EQ(scripted.status, 0);
   EXPECT_EQ(scripted.err,
             "vexa: line 1: A=SIN: FUNCTION NOT FOUND\n"
             "vexa: line 3: B=1/0: DIVIDE BY ZERO\n"
             "vexa: line 4:  : EMPTY string\n"
-            "vexa: line 6: C=1/0: DIVIDE BY ZERO\n");
+            "vexa: line 6: A=SINX+SINX+SINX+SINX+SINX+SINX+SINX+SIN: LINE TOO LONG\n"
+            "vexa: line 6: A=SINX+SINX+SINX+SINX+SINX+SINX+SINX+SIN: FUNCTION NOT FOUND\n");
 }
 
 TEST(ScriptMessages, StrictEndsAtTheFirstFailedStatementWithStatusOne) {

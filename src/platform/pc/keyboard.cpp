@@ -7,11 +7,12 @@
 namespace platform {
 namespace {
 
-// Where keys come from when not from the screen back end, and the lines read so far.
+// Where keys come from when not from the screen back end, and the input lines read so far.
 struct KeySource {
   int script_fd = -1;
   KeyDecoder script;
-  int enter_keys = 0;
+  int enter_keys = 0;  // delivered so far
+  int line = 0;        // of the key delivered last
 };
 
 KeySource& key_source() {
@@ -26,6 +27,7 @@ int read_key() {
   KeySource& source = key_source();
   int key = source.script_fd >= 0 ? source.script.read_key(source.script_fd)
                                   : screen_backend().read_key();
+  source.line = source.enter_keys + 1;
   if (key == kEnter) ++source.enter_keys;
   if (key == kEndOfInput) {
     trace_flush();
@@ -54,8 +56,8 @@ bool keys_from_script() {
   return key_source().script_fd >= 0;
 }
 
-int enter_keys_read() {
-  return key_source().enter_keys;
+int input_line() {
+  return key_source().line;
 }
 
 }  // namespace platform

@@ -52,7 +52,8 @@ void read_keys_from(int fd);
 /// Whether the keys come from a key script.
 bool keys_from_script();
 
-/// How many Enter keys have been delivered: the number of input lines read so far.
-int enter_keys_read();
+/// The input line of the key delivered last, counted from 1: one more than the Enter keys
+/// delivered before it (0 before any key).
+int input_line();
 
 }  // namespace platform
