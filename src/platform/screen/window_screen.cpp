@@ -66,6 +66,7 @@ std::string invisible_driver(const char* driver) {
   return "";
 }
 
+// Says on standard error why the window cannot open, so that the run does not end unexplained.
 void refuse(const std::string& reason) {
   std::fprintf(stderr, "vexa: the window cannot open: %s\n", reason.c_str());
 }

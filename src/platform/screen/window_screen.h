@@ -18,6 +18,7 @@ namespace platform {
 struct WindowSize {
   int width;
   int height;
+  /// Whether both sides are the same.
   bool operator==(const WindowSize&) const = default;
 };
 
