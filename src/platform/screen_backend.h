@@ -24,6 +24,9 @@ class ScreenBackend : public Device {
   virtual void set_raster(ScreenRaster raster) = 0;
   /// One key as its DOS code (see pc/keyboard.h), or kEndOfInput.
   virtual int read_key() = 0;
+  /// Shows what was drawn since, as read_key does before it waits: keys from a script are read
+  /// without the back end. Nothing for a back end without a screen.
+  virtual void present() {}
   /// Sounds the bell.
   virtual void bell() = 0;
   /// Console text, outside the graphics screen.

@@ -25,6 +25,9 @@ int read_key() {
   // Text teletyped so far is traced before waiting, so a run stopped at a key keeps it.
   trace_flush_text();
   KeySource& source = key_source();
+  // A script's key is taken at once; the screen is first brought up to date, as the back end
+  // would before it waits, so that a run on a screen can be watched.
+  if (source.script_fd >= 0) screen_backend().present();
   int key = source.script_fd >= 0 ? source.script.read_key(source.script_fd)
                                   : screen_backend().read_key();
   source.line = source.enter_keys + 1;

@@ -41,6 +41,9 @@ class WindowScreen final : public ScreenBackend {
   /// Sets the raster and sizes the window for it.
   void set_raster(ScreenRaster raster) override;
   int read_key() override;
+  void present() override {
+    if (changed_) show();
+  }
   void bell() override { console_write("\a"); }
   void console_write(std::string_view text) override;
   void text_clear(int top, int left, int bottom, int right) override;
