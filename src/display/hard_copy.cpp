@@ -1,5 +1,8 @@
 #include "display/hard_copy.h"
 
+#include <cstdio>
+#include <string>
+
 #include "display/gsx_binding.h"
 #include "display/plotting.h"
 #include "display/screen_layout.h"
@@ -18,11 +21,15 @@ struct DeviceMessages {
   int workstation;
   const char* unassigned;
   const char* unwritten;
+  const char* written;  // before the name of the file written
 };
 constexpr DeviceMessages kDeviceMessages[] = {
-    {kPrinterWorkstation, "NO PRINTER ASSIGNED", "ERROR WRITING PRINTER FILE"},
-    {kPlotterWorkstation, "NO PLOTTER ASSIGNED", "ERROR WRITING PLOTTER FILE"},
+    {kPrinterWorkstation, "NO PRINTER ASSIGNED", "ERROR WRITING PRINTER FILE", "PRINTED "},
+    {kPlotterWorkstation, "NO PLOTTER ASSIGNED", "ERROR WRITING PLOTTER FILE", "PLOTTED "},
 };
+
+// The notice of the file written, kept until the message line has shown it.
+char written_notice[64];
 
 // The messages of the workstation; the plotter's for any but the printer.
 const DeviceMessages& messages_of(int workstation) {
@@ -57,6 +64,10 @@ void hard_copy(int workstation, const char* text) {
   replot_all();
   // Reported once the screen is back, so the message has a message line to go on.
   if (platform::gsx_output_failed()) fail_statement(messages.unwritten);
+  const std::string name = platform::gsx_output_name();
+  platform::console_write(" " + name);
+  std::snprintf(written_notice, sizeof written_notice, "%s%s", messages.written, name.c_str());
+  notice_statement(written_notice);
 }
 
 }  // namespace vexa

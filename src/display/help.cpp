@@ -116,7 +116,8 @@ void show_summary() {
   int next_y = draw_lines(layout.summary_x, layout.summary_lines);
   if (layout.summary_hint) draw_text(kHelpHint, 200, next_y, sizeof kHelpHint - 1);
   draw_summary_frame();
-  wait_for_key();
+  // A key script holds only statements: its run passes the summary without a key.
+  if (!platform::keys_from_script()) wait_for_key();
   erase_plot_area();
   show_message(" ");
 }

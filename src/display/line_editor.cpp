@@ -105,9 +105,9 @@ int read_line(char* line, char (&history)[2][100]) {
       if (x == width) x += screen_layout.first_char_gap;
       line[length++] = echo[0];
       if (length == kMaxLineLength) {
+        line[length] = '\0';  // before the report, which names the statement
         beep();
-        show_message("LINE TOO LONG");
-        line[length] = '\0';
+        show_report("LINE TOO LONG");
         show_history(line, history);
         return 0;
       }

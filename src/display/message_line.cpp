@@ -40,6 +40,9 @@ void draw_on_screen(const char* line, int length) {
 // The one seam of the display: tests see the message line here instead of on a screen.
 MessageLineDrawer drawer = draw_on_screen;
 
+// Where errors and notices go besides the screen; nowhere unless a run asks.
+MessageReporter reporter = nullptr;
+
 void put(char (&line)[90], Field field) {
   std::memcpy(line + field.column, field.text, std::strlen(field.text));
 }
@@ -67,6 +70,17 @@ MessageLineDrawer replace_message_line_drawer(MessageLineDrawer replacement) {
   const MessageLineDrawer previous = drawer;
   drawer = replacement != nullptr ? replacement : draw_on_screen;
   return previous;
+}
+
+MessageReporter replace_message_reporter(MessageReporter replacement) {
+  const MessageReporter previous = reporter;
+  reporter = replacement;
+  return previous;
+}
+
+void show_report(const char* text) {
+  show_message(text);
+  if (reporter != nullptr) reporter(text);
 }
 
 void beep() {

@@ -14,6 +14,16 @@ using MessageLineDrawer = void (*)(const char* line, int length);
 /// it replaces.
 MessageLineDrawer replace_message_line_drawer(MessageLineDrawer drawer);
 
+/// Receives each error and notice the message line shows (not progress texts or prompts).
+using MessageReporter = void (*)(const char* message);
+
+/// Installs reporter (nullptr for none), so that a script can read the messages elsewhere;
+/// returns the one it replaces.
+MessageReporter replace_message_reporter(MessageReporter reporter);
+
+/// Shows an error or a notice: as show_message, and passed to the reporter installed.
+void show_report(const char* text);
+
 /// Sounds the bell on the console.
 void beep();
 

@@ -38,8 +38,10 @@ void print_text_rows(int first, int end) {
   }
 }
 
-/// Waits for a key. Ctrl-C ends the program; so does the end of input, with end_status.
+/// Waits for a key. Ctrl-C ends the program; so does the end of input, with end_status. A key
+/// script holds only statements: its run passes the pages without a key.
 void wait_for_key(int end_status) {
+  if (platform::keys_from_script()) return;
   int key = platform::read_key_with_break();
   // A function or cursor key is one key press: its second code goes with it.
   if (key == kExtendedKey) key = platform::read_key_with_break();
@@ -48,7 +50,8 @@ void wait_for_key(int end_status) {
 }
 
 bool assign_file_usable() {
-  return platform::can_read_write(platform::resolve_path_ignoring_case(platform::kAssignFileName));
+  std::optional<std::string> path = platform::find_assign_file();
+  return path && platform::can_read_write(*path);
 }
 
 }  // namespace

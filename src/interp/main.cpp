@@ -1,14 +1,62 @@
-// VEXA, the interactive signal-processing calculator. It reads no command line and keeps its
-// settings in ASSIGN.SYS (written by CONFIG) and vexa.dat in the working directory.
+// VEXA, the interactive signal-processing calculator. It works in the directory it is started
+// in; its options are in interp/options.h, where it finds vexa.dat and ASSIGN.SYS in
+// platform/pc/search_folders.h.
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "interp/main_loop.h"
+#include "interp/options.h"
+#include "platform/pc/keyboard.h"
 
-int main() {
+namespace {
+
+// The key script of --run, open for the whole run.
+class KeyScript {
+ public:
+  explicit KeyScript(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  KeyScript(const KeyScript&) = delete;
+  KeyScript& operator=(const KeyScript&) = delete;
+  ~KeyScript() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+int run(const vexa::Options& options) {
+  vexa::apply_options(options);
+  const vexa::RunMode mode{!options.run.empty(), options.strict};
+  if (!mode.scripted) return vexa::run_vexa(mode);
+  KeyScript script(options.run);
+  if (script.fd() < 0) {
+    std::fprintf(stderr, "vexa: cannot read %s: %s\n", options.run.c_str(), std::strerror(errno));
+    return 1;
+  }
+  platform::read_keys_from(script.fd());
+  return vexa::run_vexa(mode);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
   // The locale decides whether the terminal can draw braille; numbers are always written and
   // read with a decimal point.
   std::setlocale(LC_ALL, "");
   std::setlocale(LC_NUMERIC, "C");
-  return vexa::run_vexa();
+  const vexa::CommandLine line = vexa::read_command_line(argc, argv);
+  if (line.exit_status) {
+    std::fputs(line.out.c_str(), stdout);
+    std::fputs(line.err.c_str(), stderr);
+    return *line.exit_status;
+  }
+  return run(line.options);
 }

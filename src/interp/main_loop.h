@@ -3,6 +3,12 @@
 
 namespace vexa {
 
+/// How a run takes its statements, from the command line.
+struct RunMode {
+  bool scripted = false;  ///< the keys come from a key script (--run)
+  bool strict = false;    ///< the first failed statement ends the run with status 1
+};
+
 /// Prepares the Workspace, opens vexa.dat, shows the title pages, opens the screen and shows the
 /// opening summary.
 void start_up();
@@ -11,10 +17,13 @@ void start_up();
 void plot_statement_result();
 
 /// Runs one statement: reads a line, tokenizes, checks and evaluates it, plots the result.
-/// A statement that ends early shows its message (with a beep if asked) and returns.
-void run_one_statement();
+/// A statement that ends early shows its message (with a beep if asked) and returns; in strict
+/// mode a failed statement (one that beeps) ends the program with status 1.
+void run_one_statement(const RunMode& mode = {});
 
-/// Runs the program from start-up to its end and returns the exit status.
-int run_vexa();
+/// Runs the program from start-up to its end and returns the exit status. In headless or
+/// scripted use every error and notice of the message line also goes to standard error, one
+/// line each with its input line and statement.
+int run_vexa(const RunMode& mode = {});
 
 }  // namespace vexa

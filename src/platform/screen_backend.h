@@ -24,6 +24,9 @@ class ScreenBackend : public Device {
   virtual void set_raster(ScreenRaster raster) = 0;
   /// One key as its DOS code (see pc/keyboard.h), or kEndOfInput.
   virtual int read_key() = 0;
+  /// Shows what was drawn since, as read_key does before it waits: keys from a script are read
+  /// without the back end. Nothing for a back end without a screen.
+  virtual void present() {}
   /// Sounds the bell.
   virtual void bell() = 0;
   /// Console text, outside the graphics screen.
@@ -36,6 +39,13 @@ class ScreenBackend : public Device {
 
 /// The back end in use, made on first use.
 ScreenBackend& screen_backend();
+
+/// Whether the back end in use is the headless one (made on first use, as screen_backend()).
+bool screen_backend_headless();
+
+/// Whether the window was asked for and cannot open (no display; standard error says why): the
+/// program is to end. The headless back end stands in meanwhile, for the console text.
+bool screen_backend_failed();
 
 /// Ends the back end in use (restoring the terminal); the next use makes a new one.
 void reset_screen_backend() noexcept;

@@ -8,8 +8,6 @@
 namespace vexa {
 namespace {
 
-constexpr const char* kReadError = "READING PROGRAM FILES";
-
 /// The double stored as 8 little-endian bytes at bytes, whatever the host's byte order.
 double decode_little_endian_double(const unsigned char* bytes) {
   std::uint64_t bits = 0;
@@ -22,7 +20,7 @@ double decode_little_endian_double(const unsigned char* bytes) {
 }  // namespace
 
 void seek_program_data(std::FILE* file, long offset) {
-  if (file == nullptr || std::fseek(file, offset, SEEK_SET) != 0) fatal_error(kReadError);
+  if (file == nullptr || std::fseek(file, offset, SEEK_SET) != 0) fatal_error(kReadingProgramFiles);
 }
 
 void read_waveform_table(std::FILE* file, long offset, SignalArray& destination) {
@@ -30,7 +28,7 @@ void read_waveform_table(std::FILE* file, long offset, SignalArray& destination)
   // Read the whole table before touching destination, so a short file leaves it as it was.
   unsigned char bytes[kWaveformTableBytes];
   if (std::fread(bytes, 8, kPoints, file) != static_cast<std::size_t>(kPoints)) {
-    fatal_error(kReadError);
+    fatal_error(kReadingProgramFiles);
   }
   for (int i = 0; i < kPoints; ++i) destination.re[i] = decode_little_endian_double(bytes + 8 * i);
   for (int i = 0; i < kPoints; ++i) destination.im[i] = 0.0;

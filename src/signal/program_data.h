@@ -131,8 +131,11 @@ constexpr long waveform_offset(TokenCode c) {
   return -1;
 }
 
+/// The fatal message of a vexa.dat that cannot be opened or read through.
+inline constexpr const char* kReadingProgramFiles = "READING PROGRAM FILES";
+
 /// Reads the table at offset into the real parts of destination and zeroes its imaginary parts;
-/// a failed seek or short read is the fatal "READING PROGRAM FILES".
+/// a failed seek or short read is the fatal kReadingProgramFiles.
 void read_waveform_table(std::FILE* file, long offset, SignalArray& destination);
 
 /// Seeks file to an absolute offset; failure is the fatal "READING PROGRAM FILES".

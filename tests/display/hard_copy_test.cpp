@@ -34,6 +34,15 @@ Lines outline(const Lines& all) {
   return selected;
 }
 
+/// Runs hard_copy to the end of its statement: how the statement ended.
+StatementAbort copy_ending(int workstation, const char* text) {
+  try {
+    hard_copy(workstation, text);
+  } catch (const StatementAbort& abort) {
+    return abort;
+  }
+}
+
 /// The lines joined.
 Lines joined(Lines first, const Lines& second) {
   first.insert(first.end(), second.begin(), second.end());
@@ -64,24 +73,33 @@ TEST_F(DisplayTest, PrintCopiesThePanelsToThePrinterAndRebuildsTheScreen) {
     const char* text;
     Lines copy;     // from the device's open to its close
     Lines rebuilt;  // the screen after it
+    const char* file;
+    const char* notice;
   };
   const Case cases[] = {
       {kWideAssign, kPrinterWorkstation, "\n\nPlease wait, printing graphics screen...",
-       joined(joined({"open 21 479"}, border), hercules_names), joined(hercules, hercules_names)},
+       joined(joined({"open 21 479"}, border), hercules_names), joined(hercules, hercules_names),
+       "vexa-print-001.pdf", "PRINTED vexa-print-001.pdf"},
       {kWideAssign, kPlotterWorkstation, "\n\nPlease wait, plotting graphics screen...",
-       joined(joined({"open 11 7200"}, border), hercules_names), joined(hercules, hercules_names)},
+       joined(joined({"open 11 7200"}, border), hercules_names), joined(hercules, hercules_names),
+       "vexa-plot-001.hpgl", "PLOTTED vexa-plot-001.hpgl"},
       {cga_assign.c_str(), kPrinterWorkstation, "\n\nPlease wait, printing graphics screen...",
-       joined(joined({"open 21 479"}, border), cga_names_on_device), joined(cga, cga_names)},
+       joined(joined({"open 21 479"}, border), cga_names_on_device), joined(cga, cga_names),
+       "vexa-print-002.pdf", "PRINTED vexa-print-002.pdf"},
       {cga_assign.c_str(), kPlotterWorkstation, "\n\nPlease wait, plotting graphics screen...",
-       joined(joined({"open 11 7200"}, border), cga_names_on_device), joined(cga, cga_names)},
+       joined(joined({"open 11 7200"}, border), cga_names_on_device), joined(cga, cga_names),
+       "vexa-plot-002.hpgl", "PLOTTED vexa-plot-002.hpgl"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.copy.front() + " under " + c.rebuilt.front());
     start_screen(c.assign);
     workspace.panel_part[1] = 'i';
     screen_->clear_record();
-    hard_copy(c.workstation, c.text);
-    EXPECT_EQ(screen_->console(), c.text);
+    const StatementAbort end = copy_ending(c.workstation, c.text);
+    // The notice ends the statement without a beep and names the file; so does the console.
+    EXPECT_STREQ(end.message, c.notice);
+    EXPECT_FALSE(end.beep);
+    EXPECT_EQ(screen_->console(), std::string(c.text) + " " + c.file);
     EXPECT_EQ(outline(traced()), joined(joined({"close"}, c.copy), joined({"close"}, c.rebuilt)));
     EXPECT_EQ(workspace.panel_part[1], 'i');
     EXPECT_TRUE(workstation_answers());
@@ -97,12 +115,15 @@ TEST_F(DisplayTest, ConsoleTextComesOnceTheScreenIsClosedAndBeforeTheDeviceOpens
   };
   auto watch = std::make_unique<ConsoleWatch>();
   Lines traced_before_text;
-  watch->on_console = [&] { traced_before_text = traced(); };
+  // The first console text, the notice; the file's name follows once it is written.
+  watch->on_console = [&] {
+    if (traced_before_text.empty()) traced_before_text = traced();
+  };
   write_assign(kWideAssign);
   platform::install_screen_backend(std::move(watch));
   start_graphics();
   mark_trace();
-  hard_copy(kPrinterWorkstation, "\n\nPlease wait, printing graphics screen...");
+  copy_ending(kPrinterWorkstation, "\n\nPlease wait, printing graphics screen...");
   EXPECT_EQ(traced_before_text, Lines{"close"});
 }
 
@@ -156,7 +177,7 @@ TEST_F(DisplayTest, OutputThatCannotBeWrittenFailsTheStatementOnTheRebuiltScreen
     EXPECT_EQ(workspace.panel_part[1], 'i');
     EXPECT_FALSE(std::filesystem::exists(c.file));
     // Once files can be written again, so can the copy.
-    hard_copy(c.workstation, "\n\nPlease wait...");
+    copy_ending(c.workstation, "\n\nPlease wait...");
     EXPECT_TRUE(std::filesystem::exists(c.file));
     restart();
   }

@@ -57,6 +57,22 @@ TEST_F(DisplayTest, MessageLineHoldsTextIndicatorsAndVersion) {
   }
 }
 
+TEST_F(DisplayTest, AReportIsShownAsAMessageAndPassedToTheReporterAlone) {
+  static std::vector<std::string> reported;
+  reported.clear();
+  start_screen();
+  show_report("DIVIDE BY ZERO");  // no reporter yet: only shown
+  EXPECT_EQ(replace_message_reporter([](const char* message) { reported.push_back(message); }),
+            nullptr);
+  show_message("convolution integral");  // a progress text is not reported
+  show_report("EMPTY string");
+  EXPECT_EQ(reported, std::vector<std::string>{"EMPTY string"});
+  EXPECT_EQ(traced(), (std::vector<std::string>{wide_message("DIVIDE BY ZERO"),
+                                                wide_message("convolution integral"),
+                                                wide_message("EMPTY string")}));
+  replace_message_reporter(nullptr);
+}
+
 TEST_F(DisplayTest, BeepRingsTheConsoleBell) {
   start_screen();
   beep();

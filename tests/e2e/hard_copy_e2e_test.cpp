@@ -56,11 +56,13 @@ void map_to_page(TracedPoint p, double& x, double& y) {
   y = (27.64 + (32767 - p.y) * 540.0 / 32768) * scale;
 }
 
-// The plot preview drawn by rsvg-convert 1460 pixels wide: the whole image is the picture.
-constexpr int kPreviewWidth = 1460;
+// The plot preview drawn by rsvg-convert 1464 pixels wide: the picture, 729.92 x 542.13 points,
+// lies a point in from each edge of the 731.92 x 544.13 image.
+constexpr int kPreviewWidth = 1464;
+constexpr double kPreviewScale = kPreviewWidth / 731.92;
 void map_to_preview(TracedPoint p, double& x, double& y) {
-  x = p.x * kPreviewWidth / 32768.0;
-  y = (32767 - p.y) * (kPreviewWidth * 542.13 / 729.92) / 32768.0;
+  x = (1 + p.x * 729.92 / 32768.0) * kPreviewScale;
+  y = (1 + (32767 - p.y) * 542.13 / 32768.0) * kPreviewScale;
 }
 
 // The HP-GL drawn by hp2xx at its true size over the plotter's area (0..10300 x 0..7650 plotter
@@ -93,7 +95,9 @@ SessionResult HardCopyRun::result_;
 
 TEST_F(HardCopyRun, WritesTheNoticesAndOneFileOfEach) {
   EXPECT_EQ(result_.status, 0);
-  EXPECT_EQ(result_.out, kLoadText + kPrintText + kPlotText);
+  // Each notice is followed by the name of the file written, once it is written.
+  EXPECT_EQ(result_.out,
+            kLoadText + kPrintText + " vexa-print-001.pdf" + kPlotText + " vexa-plot-001.hpgl");
   EXPECT_EQ(
       output_files(session_->directory()),
       (std::set<std::string>{"vexa-plot-001.hpgl", "vexa-plot-001.svg", "vexa-print-001.pdf"}));
@@ -125,7 +129,7 @@ TEST_F(HardCopyRun, SvgPreviewShowsWhatWasPlotted) {
             0);
   const GreyImage preview = read_png(file("preview.png"));
   EXPECT_EQ(preview.width, kPreviewWidth);
-  EXPECT_NEAR(preview.height, kPreviewWidth * 542.13 / 729.92, 1.0);
+  EXPECT_NEAR(preview.height, kPreviewWidth * 544.13 / 731.92, 1.0);
   const TracedDrawing drawing = traced_drawing(result_.trace, "open 11 7200");
   ASSERT_EQ(drawing.lines.size(), 13u);
   // Smoothed lines: a line a pixel wide may fall half on each of two pixels.
@@ -215,6 +219,20 @@ bool shows_message(const std::string& line, const std::string& message) {
 Lines::const_iterator find_message(const Lines& lines, const std::string& message) {
   return std::find_if(lines.begin(), lines.end(),
                       [&](const std::string& line) { return shows_message(line, message); });
+}
+
+TEST_F(HardCopyRun, MessageLineAndStandardErrorNameTheFileWritten) {
+  for (const char* notice : {"PRINTED vexa-print-001.pdf", "PLOTTED vexa-plot-001.hpgl"}) {
+    SCOPED_TRACE(notice);
+    const auto message = find_message(result_.trace, notice);
+    ASSERT_NE(message, result_.trace.end());
+    EXPECT_NE(*(message - 1), "bell");  // a notice, not an error
+  }
+  // PRINT and PLOT are the input's lines 8 and 9, after the three start-up keys and four
+  // statements.
+  EXPECT_EQ(result_.err,
+            "vexa: line 8: PRINT: PRINTED vexa-print-001.pdf\n"
+            "vexa: line 9: PLOT: PLOTTED vexa-plot-001.hpgl\n");
 }
 
 TEST(HardCopyFaults, DeviceNotAssignedLeavesTheScreenOpenAndTheProgramRunning) {

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <sstream>
 
 #include "e2e/vexa_session.h"
 
@@ -12,6 +14,13 @@ namespace vexa::test {
 namespace {
 
 const std::vector<std::string> kStartUpMarks = {"vclear", "key", "open", "close"};
+
+std::vector<std::string> split_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
 
 TEST(StartUp, TitlePagesThenScreenThenSummaryEachWaitForAKey) {
   VexaSession session;
@@ -104,13 +113,44 @@ TEST(StartUp, EndOfInputAndCtrlC) {
   }
 }
 
-TEST(StartUp, MissingProgramFileIsFatalBeforeAnyScreen) {
+TEST(StartUp, MissingProgramFileIsFatalBeforeAnyScreenAndSaysWhereItLooked) {
+  // A copy of the program outside the build tree, run in a folder without vexa.dat: none of
+  // the places it looks in holds one, unless VEXA is installed on this machine.
+  const std::string installed = VEXA_INSTALL_DATA_DIR "/vexa.dat";
+  if (std::filesystem::exists(installed)) GTEST_SKIP() << installed << " is installed here";
   VexaSession session;
   std::remove(session.path("vexa.dat").c_str());
-  const SessionResult result = session.run(kPastStartUp);
-  EXPECT_EQ(result.out, "\aERROR READING PROGRAM FILES");
+  TempDir elsewhere("vexa-elsewhere");
+  std::filesystem::create_directory(elsewhere.file("bin"));
+  std::filesystem::copy_file(build_path("vexa"), elsewhere.file("bin/vexa"));
+  RunOptions options;
+  options.input = kPastStartUp;
+  options.directory = session.directory();
+  options.env = {{"GSX_SCREEN", "headless"}, {"GSX_TRACE", session.path("trace.txt")}};
+  const ProgramResult result = run_program(elsewhere.file("bin/vexa"), options);
+  EXPECT_EQ(result.out, "\aERROR READING PROGRAM FILES\n");
   EXPECT_EQ(result.status, 1);
-  EXPECT_TRUE(only(result.trace, {"open", "vclear"}).empty());
+  // Each place once, in order, as the full path it stands for.
+  auto full = [](const std::string& path) {
+    return std::filesystem::weakly_canonical(path).string();
+  };
+  EXPECT_EQ(result.err, "vexa: vexa.dat not found in " + full(session.directory()) + ", " +
+                            full(elsewhere.file("share/vexa")) + ", " VEXA_INSTALL_DATA_DIR "\n");
+  EXPECT_TRUE(only(split_lines(read_file(session.path("trace.txt"))), {"open", "vclear"}).empty());
+}
+
+TEST(StartUp, DamagedProgramFileIsFatalAndNamedWithoutLookingFurther) {
+  // The working directory's vexa.dat, cut short, is the one used: the build tree's is not
+  // taken in its place.
+  VexaSession session;
+  std::remove(session.path("vexa.dat").c_str());
+  write_file(session.path("vexa.dat"), read_file(build_path("vexa.dat")).substr(0, 1000));
+  const SessionResult result = session.run(kPastStartUp + "A=NOISE\nEXIT\n");
+  EXPECT_EQ(result.out, "\n\aERROR READING PROGRAM FILES\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "vexa: cannot read " +
+                            std::filesystem::weakly_canonical(session.path("vexa.dat")).string() +
+                            ": it is damaged or cut short\n");
 }
 
 TEST(StartUp, AssignFileWithoutAScreenCannotLoadGsx) {

@@ -165,5 +165,26 @@ TEST(UserTexts, NameNeitherTheOldLauncherNorItsHome) {
   }
 }
 
+TEST(ManualPages, VexaDocumentsEveryOptionOfItsUsageAndWhereItLooks) {
+  const ProgramResult man = shell("MANWIDTH=80 man -l '" + page_path("vexa.1") + "'");
+  ASSERT_EQ(man.status, 0);
+  RunOptions help;
+  help.args = {"--help"};
+  const std::string usage = run_program(build_path("vexa"), help).out;
+  std::vector<std::string> options;
+  for (std::size_t at = usage.find("  --"); at != std::string::npos;
+       at = usage.find("  --", at + 1)) {
+    const std::size_t end = usage.find_first_of("= \n", at + 2);
+    options.push_back(usage.substr(at + 2, end - at - 2));
+  }
+  EXPECT_EQ(options.size(), 7u);
+  for (const std::string& option : options) {
+    EXPECT_NE(man.out.find(option), std::string::npos) << option;
+  }
+  for (const char* name : {"XDG_CONFIG_HOME", ".config/vexa", "share/vexa", "DIAGNOSTICS"}) {
+    EXPECT_NE(man.out.find(name), std::string::npos) << name;
+  }
+}
+
 }  // namespace
 }  // namespace vexa::test

@@ -23,14 +23,17 @@ VexaSession::VexaSession(const std::string& assign_sys) : directory_("vexa-e2e")
 }
 
 SessionResult VexaSession::run(const std::string& keys,
-                               const std::vector<std::pair<std::string, std::string>>& env) const {
+                               const std::vector<std::pair<std::string, std::string>>& env,
+                               const std::vector<std::string>& args) const {
   RunOptions options;
   options.input = keys;
+  options.args = args;
   options.directory = directory();
   options.env = {{"GSX_SCREEN", "headless"}, {"GSX_TRACE", path("trace.txt")}};
   for (const auto& e : env) options.env.push_back(e);
   const ProgramResult result = run_program(build_path("vexa"), options);
-  return {result.out, result.status, split_lines(read_file(path("trace.txt"))), directory()};
+  return {result.out, result.err, result.status, split_lines(read_file(path("trace.txt"))),
+          directory()};
 }
 
 SessionResult VexaSession::run_shell(const std::string& command, const std::string& keys) const {
@@ -41,7 +44,8 @@ SessionResult VexaSession::run_shell(const std::string& command, const std::stri
       {"GSX_SCREEN", "headless"}, {"GSX_TRACE", path("trace.txt")}, {"VEXA", build_path("vexa")}};
   options.args = {"-c", command};
   const ProgramResult result = run_program("/bin/sh", options);
-  return {result.out, result.status, split_lines(read_file(path("trace.txt"))), directory()};
+  return {result.out, result.err, result.status, split_lines(read_file(path("trace.txt"))),
+          directory()};
 }
 
 std::vector<std::string> lines_from(const std::vector<std::string>& trace,

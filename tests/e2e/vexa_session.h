@@ -22,6 +22,7 @@ inline const std::string kPastStartUp = "\n\n\n";
 /// What one run left behind.
 struct SessionResult {
   std::string out;                 ///< standard output (console text and bells)
+  std::string err;                 ///< standard error (the messages a script reads)
   int status = -1;                 ///< exit status
   std::vector<std::string> trace;  ///< the GSX_TRACE lines
   std::string directory;           ///< the working directory, kept for the files it holds
@@ -34,9 +35,11 @@ class VexaSession {
   /// ("" for none).
   explicit VexaSession(const std::string& assign_sys = kHerculesAssign);
 
-  /// Runs vexa with keys on standard input (GSX_SCREEN=headless), plus extra environment.
+  /// Runs vexa with keys on standard input (GSX_SCREEN=headless), plus extra environment and
+  /// arguments.
   SessionResult run(const std::string& keys,
-                    const std::vector<std::pair<std::string, std::string>>& env = {}) const;
+                    const std::vector<std::pair<std::string, std::string>>& env = {},
+                    const std::vector<std::string>& args = {}) const;
 
   /// Runs a shell command line in the directory, with the trace and vexa's path in $VEXA.
   SessionResult run_shell(const std::string& command, const std::string& keys) const;

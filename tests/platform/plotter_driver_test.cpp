@@ -122,10 +122,24 @@ TEST_F(PlotterDriverTest, EachPlotTakesTheFirstNumberFreeForBothNames) {
   }
 }
 
-// The preview drawn by rsvg-convert 730 pixels wide fills the image with the picture.
+// The preview drawn by rsvg-convert 732 pixels wide: the picture, 729.92 x 542.13 points, lies a
+// point in from each edge of a 731.92 x 544.13 image.
 void map_to_preview(vexa::test::TracedPoint p, double& x, double& y) {
-  x = p.x * 730 / 32768.0;
-  y = (32767 - p.y) * (730 * 542.13 / 729.92) / 32768.0;
+  const double scale = 732 / 731.92;
+  x = (1 + p.x * 729.92 / 32768.0) * scale;
+  y = (1 + (32767 - p.y) * 542.13 / 32768.0) * scale;
+}
+
+// Whether no pixel on the image's outermost rows and columns is ink: a stroke along an edge is
+// drawn whole, inside the image.
+bool edges_blank(const vexa::test::GreyImage& image) {
+  for (int x = 0; x < image.width; ++x) {
+    if (image.at(x, 0) < 250 || image.at(x, image.height - 1) < 250) return false;
+  }
+  for (int y = 0; y < image.height; ++y) {
+    if (image.at(0, y) < 250 || image.at(image.width - 1, y) < 250) return false;
+  }
+  return true;
 }
 
 TEST_F(PlotterDriverTest, PreviewShowsThePicture) {
@@ -133,7 +147,7 @@ TEST_F(PlotterDriverTest, PreviewShowsThePicture) {
   plot();
   vexa::test::RunOptions options;
   options.directory = directory_;
-  options.args = {"-c", "rsvg-convert -w 730 -o preview.png vexa-plot-001.svg"};
+  options.args = {"-c", "rsvg-convert -w 732 -o preview.png vexa-plot-001.svg"};
   ASSERT_EQ(vexa::test::run_program("/bin/sh", options).status, 0);
   const vexa::test::GreyImage preview = vexa::test::read_png(path("preview.png"));
   const vexa::test::TracedDrawing drawing{
@@ -142,6 +156,9 @@ TEST_F(PlotterDriverTest, PreviewShowsThePicture) {
   EXPECT_EQ(vexa::test::mismatches(preview, drawing, map_to_preview,
                                    {.ink_below = 200, .clearance = 4.0, .grid_step = 300}),
             std::vector<std::string>{});
+  // The picture's edges are drawn (the line from (0, 0) to (32767, 32767) meets two corners of
+  // the page), yet nothing is cut at the image's edge.
+  EXPECT_TRUE(edges_blank(preview));
 }
 
 TEST_F(PlotterDriverTest, PlotThatCannotBeWrittenIsReportedAndLeavesNeitherFile) {

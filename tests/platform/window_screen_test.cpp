@@ -1,5 +1,6 @@
-// The window back end on SDL's dummy video driver (no display): keys from window events, and the
-// text screen shown as a picture.
+// The window back end on SDL's dummy video driver (no display, but asked for by name, so the
+// window opens on it): keys from window events, the text screen shown as a picture, and the
+// window's size.
 
 #include "platform/screen/window_screen.h"
 
@@ -78,6 +79,43 @@ TEST_F(WindowScreenTest, TextScreenAsRowsOfText) {
   std::vector<NormalisedPoint> line{{0, 0}, {32767, 32767}};
   screen_->polyline(line);
   screen_->show();
+}
+
+TEST_F(WindowScreenTest, OpensForTheRasterAndKeeps4To3WhenResized) {
+  // The dummy display reports no dots an inch: the scale is 1.
+  EXPECT_EQ(screen_->size(), (WindowSize{720, 540}));
+  screen_->set_raster({640, 200});
+  EXPECT_EQ(screen_->size(), (WindowSize{640, 480}));
+  SDL_Event resized{};
+  resized.type = SDL_WINDOWEVENT;
+  resized.window.event = SDL_WINDOWEVENT_RESIZED;
+  resized.window.data1 = 1000;
+  resized.window.data2 = 500;
+  SDL_PushEvent(&resized);
+  press(SDLK_RETURN);
+  EXPECT_EQ(screen_->read_key(), 13);
+  EXPECT_EQ(screen_->size(), (WindowSize{1000, 750}));
+}
+
+TEST(WindowSize, TheRasterAt4To3TimesTheDisplaysScale) {
+  struct Case {
+    ScreenRaster raster;
+    double scale;
+    int width;
+    int height;
+  };
+  const Case cases[] = {
+      {{720, 348}, 1.0, 720, 540},
+      {{640, 200}, 1.0, 640, 480},
+      {{720, 348}, 2.0, 1440, 1080},
+      {{640, 200}, 1.5, 960, 720},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.raster.width) + " at " + std::to_string(c.scale));
+    const WindowSize size = window_size(c.raster, c.scale);
+    EXPECT_EQ(size.width, c.width);
+    EXPECT_EQ(size.height, c.height);
+  }
 }
 
 }  // namespace

@@ -10,30 +10,48 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
+
+#include "support/temp_dir.h"
 
 extern char** environ;
 
 namespace vexa::test {
 namespace {
 
-std::vector<std::string> merged_environment(const RunOptions& options) {
+constexpr const char* kConfigHome = "XDG_CONFIG_HOME";
+
+bool names(const std::string& entry, const std::string& name) {
+  return entry.compare(0, name.size() + 1, name + "=") == 0;
+}
+
+std::vector<std::string> merged_environment(const RunOptions& options,
+                                            const std::string& config_home) {
+  std::vector<std::pair<std::string, std::string>> added = options.env;
+  if (!config_home.empty()) added.emplace_back(kConfigHome, config_home);
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     std::string entry = *e;
     bool replaced = false;
-    for (const auto& [name, value] : options.env) {
-      if (entry.compare(0, name.size() + 1, name + "=") == 0) replaced = true;
-    }
+    for (const auto& [name, value] : added) replaced = replaced || names(entry, name);
+    for (const std::string& name : options.unset) replaced = replaced || names(entry, name);
     if (!replaced) env.push_back(entry);
   }
-  for (const auto& [name, value] : options.env) env.push_back(name + "=" + value);
+  for (const auto& [name, value] : added) env.push_back(name + "=" + value);
   return env;
 }
 
-[[noreturn]] void exec_child(const std::string& program, const RunOptions& options, int in_fd,
-                             int out_fd, int err_fd) {
+bool gives_config_home(const RunOptions& options) {
+  for (const auto& [name, value] : options.env) {
+    if (name == kConfigHome) return true;
+  }
+  return false;
+}
+
+[[noreturn]] void exec_child(const std::string& program, const RunOptions& options,
+                             const std::string& config_home, int in_fd, int out_fd, int err_fd) {
   dup2(in_fd, 0);
   dup2(out_fd, 1);
   dup2(err_fd, 2);
@@ -43,7 +61,7 @@ std::vector<std::string> merged_environment(const RunOptions& options) {
     if (fd > 2) close(fd);
   }
   if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) _exit(126);
-  std::vector<std::string> env = merged_environment(options);
+  std::vector<std::string> env = merged_environment(options, config_home);
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -59,6 +77,8 @@ std::vector<std::string> merged_environment(const RunOptions& options) {
 }  // namespace
 
 ProgramResult run_program(const std::string& program, const RunOptions& options) {
+  std::optional<TempDir> config_home;
+  if (!gives_config_home(options)) config_home.emplace("vexa-config-home");
   int in_pipe[2], out_pipe[2], err_pipe[2];
   if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0 || pipe(err_pipe) != 0) {
     throw std::runtime_error("pipe failed");
@@ -69,7 +89,8 @@ ProgramResult run_program(const std::string& program, const RunOptions& options)
     close(in_pipe[1]);
     close(out_pipe[0]);
     close(err_pipe[0]);
-    exec_child(program, options, in_pipe[0], out_pipe[1], err_pipe[1]);
+    exec_child(program, options, config_home ? config_home->path() : "", in_pipe[0], out_pipe[1],
+               err_pipe[1]);
   }
   close(in_pipe[0]);
   close(out_pipe[1]);

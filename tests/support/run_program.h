@@ -1,6 +1,8 @@
 #pragma once
 // Runs a built program as a user would: given standard input, a working directory and extra
-// environment variables; collects its standard output and exit status.
+// environment variables; collects its standard output and exit status. Unless the run names
+// one, XDG_CONFIG_HOME is a fresh scratch folder of the run's own, so that no run reads or
+// writes the user's configuration.
 
 #include <string>
 #include <utility>
@@ -20,6 +22,7 @@ struct RunOptions {
   std::string input;                                     ///< bytes given on standard input
   std::string directory;                                 ///< working directory ("" = current)
   std::vector<std::pair<std::string, std::string>> env;  ///< variables added or replaced
+  std::vector<std::string> unset;                        ///< variables removed
   std::vector<std::string> args;                         ///< arguments after argument zero
   int timeout_seconds = 60;                              ///< the program is killed after this
 };

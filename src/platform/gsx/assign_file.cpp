@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "platform/ascii_case.h"
-#include "platform/pc/file_checks.h"
+#include "platform/pc/search_folders.h"
 
 namespace platform {
 namespace {
@@ -61,8 +61,14 @@ std::optional<Assignment> parse_assignment(std::string_view text) {
   return assignment;
 }
 
+std::optional<std::string> find_assign_file() {
+  return find_in_folders(assign_file_folders(), kAssignFileName, true);
+}
+
 std::optional<std::string> read_assign_file() {
-  std::ifstream in(resolve_path_ignoring_case(kAssignFileName), std::ios::binary);
+  std::optional<std::string> path = find_assign_file();
+  if (!path) return std::nullopt;
+  std::ifstream in(*path, std::ios::binary);
   if (!in) return std::nullopt;
   std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   if (in.bad()) return std::nullopt;

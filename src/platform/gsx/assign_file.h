@@ -11,8 +11,8 @@
 
 namespace platform {
 
-/// The file's name, looked up by it exactly first, else as the one entry of the current
-/// directory that matches it ignoring case.
+/// The file's name, looked up by it exactly first, else as the one entry of a folder that
+/// matches it ignoring case.
 inline constexpr const char* kAssignFileName = "ASSIGN.SYS";
 
 /// What ASSIGN.SYS binds: the driver of each workstation it names with a known driver.
@@ -25,8 +25,12 @@ struct Assignment {
 /// cannot be used: no screen driver, or a known driver named for a workstation it does not serve.
 std::optional<Assignment> parse_assignment(std::string_view text);
 
-/// The bytes of ASSIGN.SYS in the current directory; nullopt when there is none or it cannot be
-/// read.
+/// The path of ASSIGN.SYS: in the working directory, else in the user's configuration folder
+/// (pc/search_folders.h), its name in any case; nullopt when neither holds one.
+std::optional<std::string> find_assign_file();
+
+/// The bytes of the ASSIGN.SYS find_assign_file() finds; nullopt when there is none or it cannot
+/// be read.
 std::optional<std::string> read_assign_file();
 
 }  // namespace platform

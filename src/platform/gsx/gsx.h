@@ -8,6 +8,7 @@
 // (kIntInWords integer inputs, kPtsInPoints input points); a negative count is none.
 
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -78,5 +79,9 @@ bool gsx_assigned(int workstation);
 /// Whether the printer or plotter could not write its output (its file) when it was last
 /// closed; false after a close that wrote it, and until a printer or plotter is first closed.
 bool gsx_output_failed();
+
+/// The file the printer or plotter wrote when it was last closed (the plotter's HP-GL file, not
+/// its preview); "" when that close failed or none has been closed.
+std::string gsx_output_name();
 
 }  // namespace platform

@@ -48,6 +48,7 @@ void LoadedLayer::unload() {
   printer_.reset();
   plotter_.reset();
   output_failed_ = false;
+  output_name_.clear();
   loaded_ = false;
 }
 
@@ -73,7 +74,9 @@ void LoadedLayer::close() {
   open_.reset();
   device.close();
   if (kind != DriverKind::kScreen) {
-    output_failed_ = static_cast<PaperDevice&>(driver(kind)).output_failed();
+    const PaperDevice& paper = static_cast<PaperDevice&>(driver(kind));
+    output_failed_ = paper.output_failed();
+    output_name_ = paper.output_name();
   }
 }
 
@@ -115,6 +118,10 @@ bool gsx_assigned(int workstation) {
 
 bool gsx_output_failed() {
   return loaded_layer().output_failed();
+}
+
+std::string gsx_output_name() {
+  return loaded_layer().output_name();
 }
 
 }  // namespace platform

@@ -29,6 +29,8 @@ class LoadedLayer {
   bool assigned(int workstation) const;
   /// Whether the printer or plotter could not write its output at its last close.
   bool output_failed() const { return output_failed_; }
+  /// The file the printer or plotter wrote at its last close ("" when none).
+  const std::string& output_name() const { return output_name_; }
 
   /// Opens the workstation with this fill interior, closing the one open before; what it
   /// answered as integer output 0, or nullopt when no driver serves it (nothing changes).
@@ -58,6 +60,7 @@ class LoadedLayer {
   std::unique_ptr<PlotterDriver> plotter_;
   std::optional<OpenWorkstation> open_;
   bool output_failed_ = false;  // of the printer or plotter at its last close
+  std::string output_name_;     // what it wrote then
 };
 
 /// The one layer of the run.

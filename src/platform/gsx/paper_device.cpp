@@ -3,7 +3,7 @@
 namespace platform {
 
 void PaperDevice::close() {
-  output_failed_ = !write_out(picture_);
+  output_name_ = write_out(picture_);
   picture_.clear();
 }
 

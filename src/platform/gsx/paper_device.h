@@ -2,6 +2,9 @@
 // What the printer and the plotter share: each keeps the picture of the calls since it was
 // opened or cleared, and writes it out when it is closed, remembering whether that worked.
 
+#include <optional>
+#include <string>
+
 #include "platform/device.h"
 #include "platform/render/picture.h"
 
@@ -28,15 +31,19 @@ class PaperDevice : public Device {
   }
 
   /// Whether the last close could not write the output (false before any close).
-  bool output_failed() const { return output_failed_; }
+  bool output_failed() const { return !output_name_; }
+  /// The file the last close wrote (the first, where it writes several); "" after a close that
+  /// failed, and before any close.
+  std::string output_name() const { return output_name_.value_or(""); }
 
  protected:
-  /// Writes the picture to the device's files; false when they could not be written.
-  virtual bool write_out(const Picture& picture) = 0;
+  /// Writes the picture to the device's files: the name of the first; nullopt when they could
+  /// not be written.
+  virtual std::optional<std::string> write_out(const Picture& picture) = 0;
 
  private:
   Picture picture_;
-  bool output_failed_ = false;
+  std::optional<std::string> output_name_ = std::string();
 };
 
 }  // namespace platform

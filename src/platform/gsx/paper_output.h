@@ -20,8 +20,9 @@ struct PaperLayout {
 /// The printer page: A4 landscape, the picture 10 x 7.5 inches (the screen's 4:3) in its middle.
 inline constexpr PaperLayout kPrinterPage{841.89, 595.28, 60.945, 27.64, 720.0, 540.0};
 
-/// The plot preview: the plotter's area at its true size, 257.5 x 191.25 mm, all picture.
-inline constexpr PaperLayout kPlotPreview{729.92, 542.13, 0.0, 0.0, 729.92, 542.13};
+/// The plot preview: the plotter's area at its true size, 257.5 x 191.25 mm, with a margin of a
+/// point all round, so that the strokes along its edges are drawn whole.
+inline constexpr PaperLayout kPlotPreview{731.92, 544.13, 1.0, 1.0, 729.92, 542.13};
 
 /// Draws the picture as a one-page PDF into file; false when it could not be written.
 bool write_pdf(const Picture& picture, const TextMetrics& metrics, OutputFile& file);

@@ -6,16 +6,16 @@
 
 namespace platform {
 
-bool PlotterDriver::write_out(const Picture& picture) {
+std::optional<std::string> PlotterDriver::write_out(const Picture& picture) {
   std::vector<OutputFile> files = create_numbered_files("vexa-plot", {".hpgl", ".svg"});
-  if (files.empty()) return false;
+  if (files.empty()) return std::nullopt;
   OutputFile& hpgl = files[0];
   OutputFile& svg = files[1];
-  if (!hpgl.write(hpgl_program(picture, kPaperMetrics)) || !hpgl.close()) return false;
-  if (!write_svg(picture, kPaperMetrics, svg) || !svg.close()) return false;
+  if (!hpgl.write(hpgl_program(picture, kPaperMetrics)) || !hpgl.close()) return std::nullopt;
+  if (!write_svg(picture, kPaperMetrics, svg) || !svg.close()) return std::nullopt;
   hpgl.keep();
   svg.keep();
-  return true;
+  return hpgl.name();
 }
 
 }  // namespace platform

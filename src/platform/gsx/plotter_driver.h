@@ -11,7 +11,7 @@ namespace platform {
 /// The plotter workstation.
 class PlotterDriver final : public PaperDevice {
  private:
-  bool write_out(const Picture& picture) override;
+  std::optional<std::string> write_out(const Picture& picture) override;
 };
 
 }  // namespace platform

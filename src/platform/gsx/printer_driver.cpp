@@ -5,13 +5,13 @@
 
 namespace platform {
 
-bool PrinterDriver::write_out(const Picture& picture) {
+std::optional<std::string> PrinterDriver::write_out(const Picture& picture) {
   std::vector<OutputFile> files = create_numbered_files("vexa-print", {".pdf"});
-  if (files.empty()) return false;
+  if (files.empty()) return std::nullopt;
   OutputFile& pdf = files[0];
-  if (!write_pdf(picture, kPaperMetrics, pdf) || !pdf.close()) return false;
+  if (!write_pdf(picture, kPaperMetrics, pdf) || !pdf.close()) return std::nullopt;
   pdf.keep();
-  return true;
+  return pdf.name();
 }
 
 }  // namespace platform

@@ -10,7 +10,7 @@ namespace platform {
 /// The printer workstation.
 class PrinterDriver final : public PaperDevice {
  private:
-  bool write_out(const Picture& picture) override;
+  std::optional<std::string> write_out(const Picture& picture) override;
 };
 
 }  // namespace platform

@@ -1,16 +1,37 @@
 #include "platform/pc/keyboard.h"
 
+#include "platform/pc/key_decoder.h"
 #include "platform/screen_backend.h"
 #include "platform/trace.h"
 
 namespace platform {
 namespace {
 
+// Where keys come from when not from the screen back end, and the input lines read so far.
+struct KeySource {
+  int script_fd = -1;
+  KeyDecoder script;
+  int enter_keys = 0;  // delivered so far
+  int line = 0;        // of the key delivered last
+};
+
+KeySource& key_source() {
+  static KeySource instance;
+  return instance;
+}
+
 // Both DOS functions read the same way here: the break check is the caller's (a 3 is reported).
 int read_key() {
   // Text teletyped so far is traced before waiting, so a run stopped at a key keeps it.
   trace_flush_text();
-  int key = screen_backend().read_key();
+  KeySource& source = key_source();
+  // A script's key is taken at once; the screen is first brought up to date, as the back end
+  // would before it waits, so that a run on a screen can be watched.
+  if (source.script_fd >= 0) screen_backend().present();
+  int key = source.script_fd >= 0 ? source.script.read_key(source.script_fd)
+                                  : screen_backend().read_key();
+  source.line = source.enter_keys + 1;
+  if (key == kEnter) ++source.enter_keys;
   if (key == kEndOfInput) {
     trace_flush();
   } else {
@@ -27,6 +48,19 @@ int read_key_no_break() {
 
 int read_key_with_break() {
   return read_key();
+}
+
+void read_keys_from(int fd) {
+  key_source().script_fd = fd;
+  key_source().script = KeyDecoder();
+}
+
+bool keys_from_script() {
+  return key_source().script_fd >= 0;
+}
+
+int input_line() {
+  return key_source().line;
 }
 
 }  // namespace platform

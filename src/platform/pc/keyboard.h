@@ -45,4 +45,15 @@ int read_key_no_break();
 /// Reads one key without echo; the caller ends the program on Ctrl-C (DOS function 08h).
 int read_key_with_break();
 
+/// Takes the keys from fd from now on, decoded as headless input, instead of from the screen
+/// back end (a key script); fd stays the caller's.
+void read_keys_from(int fd);
+
+/// Whether the keys come from a key script.
+bool keys_from_script();
+
+/// The input line of the key delivered last, counted from 1: one more than the Enter keys
+/// delivered before it (0 before any key).
+int input_line();
+
 }  // namespace platform

@@ -1,34 +1,12 @@
 #include "platform/screen/headless_screen.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "platform/pc/keyboard.h"
 #include "platform/write_all.h"
 
 namespace platform {
 
-int KeyDecoder::decode(unsigned char byte) {
-  // The Enter of a carriage return is delivered at once; the line feed that may follow is
-  // dropped when it comes, so no byte is read ahead of the key being delivered.
-  bool pair = after_carriage_return_ && byte == kLineFeed;
-  after_carriage_return_ = byte == kCarriageReturn;
-  if (pair) return -1;
-  if (byte == kLineFeed || byte == kCarriageReturn) return kEnter;
-  if (byte == kDelete) return kBackspace;
-  return byte;
-}
-
 int HeadlessScreen::read_key() {
-  for (;;) {
-    unsigned char byte = 0;
-    ssize_t n = ::read(in_fd_, &byte, 1);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return kEndOfInput;
-    int key = decoder_.decode(byte);
-    if (key >= 0) return key;
-  }
+  return decoder_.read_key(in_fd_);
 }
 
 void HeadlessScreen::console_write(std::string_view text) {

@@ -4,22 +4,11 @@
 // taken from the input; console text and the bell go to an output descriptor at once. Drawing
 // only keeps the picture, for the snapshot (the trace records the calls).
 
+#include "platform/pc/key_decoder.h"
 #include "platform/screen/screen_picture.h"
 #include "platform/screen_backend.h"
 
 namespace platform {
-
-/// Turns input bytes into DOS key codes: line feed and carriage return are Enter (13), a
-/// carriage return followed by a line feed is one Enter, DEL (127) is backspace (8).
-class KeyDecoder {
- public:
-  /// The key for the next byte (0 to 255), or -1 when the byte is swallowed (the line feed of a
-  /// carriage return and line feed pair).
-  int decode(unsigned char byte);
-
- private:
-  bool after_carriage_return_ = false;
-};
 
 /// The headless back end, reading keys from in_fd and writing console text to out_fd.
 class HeadlessScreen final : public ScreenBackend {

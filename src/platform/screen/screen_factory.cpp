@@ -28,16 +28,30 @@ std::unique_ptr<ScreenBackend> make_window() {
 }
 
 // One row a back end. A maker returns nullptr when its back end cannot start here (no terminal,
-// no display); the headless back end then stands in.
+// no display); the headless back end then stands in. Without a terminal the keys can still come
+// from standard input, so the run goes on; a window that cannot open has no keys to wait for,
+// so the run ends.
 struct BackendChoice {
   std::string_view name;
   std::unique_ptr<ScreenBackend> (*make)();
+  bool run_ends_without_it;
 };
 constexpr std::array<BackendChoice, 3> kBackends{{
-    {"headless", make_headless},
-    {"terminal", make_terminal},
-    {"window", make_window},
+    {"headless", make_headless, false},
+    {"terminal", make_terminal, false},
+    {"window", make_window, true},
 }};
+
+// The back end in use, and whether the one asked for could not start and the run must end.
+struct BackendInUse {
+  std::unique_ptr<ScreenBackend> backend;
+  bool failed = false;
+};
+
+BackendInUse& backend_in_use() {
+  static BackendInUse instance;
+  return instance;
+}
 
 std::string_view default_backend() {
   return isatty(0) && isatty(1) ? std::string_view("terminal") : std::string_view("headless");
@@ -53,35 +67,43 @@ std::string_view chosen_backend() {
   return default_backend();
 }
 
-std::unique_ptr<ScreenBackend> make_backend(std::string_view name) {
+void make_backend(BackendInUse& in_use, std::string_view name) {
   for (const BackendChoice& choice : kBackends) {
     if (choice.name != name) continue;
-    if (auto backend = choice.make()) return backend;
-    std::fprintf(stderr, "GSX_SCREEN: the %.*s back end cannot start here; using headless\n",
-                 static_cast<int>(name.size()), name.data());
+    in_use.backend = choice.make();
+    if (in_use.backend) return;
+    in_use.failed = choice.run_ends_without_it;
+    if (!in_use.failed) {
+      std::fprintf(stderr, "GSX_SCREEN: the %.*s back end cannot start here; using headless\n",
+                   static_cast<int>(name.size()), name.data());
+    }
   }
-  return make_headless();
-}
-
-std::unique_ptr<ScreenBackend>& backend_in_use() {
-  static std::unique_ptr<ScreenBackend> backend;
-  return backend;
+  in_use.backend = make_headless();
 }
 
 }  // namespace
 
 ScreenBackend& screen_backend() {
-  auto& backend = backend_in_use();
-  if (!backend) backend = make_backend(chosen_backend());
-  return *backend;
+  BackendInUse& in_use = backend_in_use();
+  if (!in_use.backend) make_backend(in_use, chosen_backend());
+  return *in_use.backend;
+}
+
+bool screen_backend_headless() {
+  return dynamic_cast<HeadlessScreen*>(&screen_backend()) != nullptr;
+}
+
+bool screen_backend_failed() {
+  screen_backend();
+  return backend_in_use().failed;
 }
 
 void reset_screen_backend() noexcept {
-  backend_in_use().reset();
+  backend_in_use() = BackendInUse{};
 }
 
 void install_screen_backend(std::unique_ptr<ScreenBackend> backend) {
-  backend_in_use() = std::move(backend);
+  backend_in_use() = BackendInUse{std::move(backend)};
 }
 
 }  // namespace platform

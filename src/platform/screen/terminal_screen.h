@@ -32,6 +32,7 @@ class TerminalScreen final : public ScreenBackend {
 
   void set_raster(ScreenRaster raster) override { picture_.set_raster(raster); }
   int read_key() override;
+  void present() override { show(); }
   void bell() override;
   void console_write(std::string_view text) override;
   void text_clear(int top, int left, int bottom, int right) override;

@@ -5,6 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "platform/pc/keyboard.h"
 #include "platform/render/renderer.h"
@@ -14,8 +18,12 @@
 namespace platform {
 namespace {
 
-constexpr int kStartWidth = 960;  // 4:3, a little larger than the device rasters
-constexpr int kStartHeight = 720;
+// The raster the window is sized for until ASSIGN.SYS names the screen: the larger class.
+constexpr ScreenRaster kStartRaster{720, 348};
+// The pixels of an inch that SDL's sizes are made for; a denser display scales the window up.
+constexpr double kBaseDpi = 96.0;
+// SDL's drivers that draw nowhere: the window would wait for keys that never come.
+constexpr std::string_view kInvisibleDrivers[] = {"offscreen", "dummy"};
 // The text screen's cell: 80 columns and 25 rows across the normalised space.
 constexpr TextMetrics kTextPageMetrics{kNormalisedExtent / TextPage::kColumns,
                                        kNormalisedExtent / TextPage::kRows};
@@ -34,7 +42,48 @@ struct CairoImage {
   cairo_t* cr;
 };
 
+// Whether SDL_VIDEODRIVER (a driver, or a list of them separated by commas) names driver.
+bool driver_asked_for(std::string_view driver) {
+  const char* value = std::getenv("SDL_VIDEODRIVER");
+  std::string_view list = value != nullptr ? value : "";
+  while (!list.empty()) {
+    std::size_t end = std::min(list.find(','), list.size());
+    if (list.substr(0, end) == driver) return true;
+    list.remove_prefix(std::min(end + 1, list.size()));
+  }
+  return false;
+}
+
+// The reason the window cannot be shown with the driver SDL chose; "" when it can.
+std::string invisible_driver(const char* driver) {
+  std::string_view name = driver != nullptr ? driver : "";
+  for (std::string_view invisible : kInvisibleDrivers) {
+    if (name == invisible && !driver_asked_for(name)) {
+      return "no display (SDL offers only its " + std::string(name) +
+             " driver, which shows nothing; SDL_VIDEODRIVER=" + std::string(name) + " allows it)";
+    }
+  }
+  return "";
+}
+
+// Says on standard error why the window cannot open, so that the run does not end unexplained.
+void refuse(const std::string& reason) {
+  std::fprintf(stderr, "vexa: the window cannot open: %s\n", reason.c_str());
+}
+
+// The display's scale: its dots an inch over 96, at least 1.
+double display_scale(int display) {
+  float dpi = 0;
+  if (SDL_GetDisplayDPI(display, nullptr, &dpi, nullptr) != 0 || !(dpi > 0)) return 1.0;
+  return std::max(1.0, dpi / kBaseDpi);
+}
+
 }  // namespace
+
+WindowSize window_size(ScreenRaster raster, double scale) {
+  const int width = static_cast<int>(std::lround(raster.width * scale));
+  return {width, width * 3 / 4};
+}
 
 struct WindowScreen::Sdl {
   Sdl() = default;
@@ -63,20 +112,37 @@ struct WindowScreen::Sdl {
   SDL_Texture* texture = nullptr;
   int texture_width = 0;
   int texture_height = 0;
+  double scale = 1.0;  // of the display the window opened on
 };
 
 std::unique_ptr<WindowScreen> WindowScreen::start() {
   // Signals keep their usual meaning: SDL would turn SIGINT and SIGTERM into a closed window.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    refuse(SDL_GetError());
+    return nullptr;
+  }
   auto sdl = std::make_unique<Sdl>();
-  sdl->window = SDL_CreateWindow("VEXA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 kStartWidth, kStartHeight, SDL_WINDOW_RESIZABLE);
-  if (sdl->window == nullptr) return nullptr;
+  if (std::string reason = invisible_driver(SDL_GetCurrentVideoDriver()); !reason.empty()) {
+    refuse(reason);
+    return nullptr;
+  }
+  sdl->scale = display_scale(0);
+  const WindowSize size = window_size(kStartRaster, sdl->scale);
+  sdl->window = SDL_CreateWindow("VEXA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                 size.height, SDL_WINDOW_RESIZABLE);
+  if (sdl->window == nullptr) {
+    refuse(SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(sdl->window, size.width / 2, size.height / 2);
   // The picture arrives drawn by cairo: copying it needs no graphics acceleration, and the
   // software renderer loads no GL libraries.
   sdl->renderer = SDL_CreateRenderer(sdl->window, -1, SDL_RENDERER_SOFTWARE);
-  if (sdl->renderer == nullptr) return nullptr;
+  if (sdl->renderer == nullptr) {
+    refuse(SDL_GetError());
+    return nullptr;
+  }
   SDL_StartTextInput();
   return std::unique_ptr<WindowScreen>(new WindowScreen(std::move(sdl)));
 }
@@ -84,6 +150,14 @@ std::unique_ptr<WindowScreen> WindowScreen::start() {
 WindowScreen::WindowScreen(std::unique_ptr<Sdl> sdl) : sdl_(std::move(sdl)) {}
 
 WindowScreen::~WindowScreen() = default;
+
+void WindowScreen::set_raster(ScreenRaster raster) {
+  picture_.set_raster(raster);
+  const WindowSize size = window_size(raster, sdl_->scale);
+  SDL_SetWindowMinimumSize(sdl_->window, size.width / 2, size.height / 2);
+  SDL_SetWindowSize(sdl_->window, size.width, size.height);
+  changed_ = true;
+}
 
 int WindowScreen::read_key() {
   for (;;) {
@@ -106,6 +180,9 @@ int WindowScreen::next_event_key() {
     case SDL_QUIT:
       return kEndOfInput;
     case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_RESIZED) {
+        keep_aspect({event.window.data1, event.window.data2});
+      }
       changed_ = true;
       return -1;
     case SDL_TEXTINPUT:
@@ -119,6 +196,22 @@ int WindowScreen::next_event_key() {
     default:
       return -1;
   }
+}
+
+// A window resized to another shape is given back 4:3 at its new width, once: a window manager
+// that insists on its size (a tiling one) keeps it, and the screen is drawn at 4:3 inside.
+void WindowScreen::keep_aspect(WindowSize size) {
+  const WindowSize wanted{size.width, size.width * 3 / 4};
+  if (std::abs(size.height - wanted.height) <= 1) return;
+  if (size == reshaped_from_) return;
+  reshaped_from_ = size;
+  SDL_SetWindowSize(sdl_->window, wanted.width, wanted.height);
+}
+
+WindowSize WindowScreen::size() const {
+  WindowSize size{0, 0};
+  SDL_GetWindowSize(sdl_->window, &size.width, &size.height);
+  return size;
 }
 
 void WindowScreen::console_write(std::string_view text) {

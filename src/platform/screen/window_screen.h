@@ -5,6 +5,7 @@
 // the bell go to standard output at once, as the window is not the terminal.
 
 #include <memory>
+#include <string>
 
 #include "platform/render/picture.h"
 #include "platform/screen/screen_picture.h"
@@ -13,18 +14,36 @@
 
 namespace platform {
 
+/// A window's size in pixels.
+struct WindowSize {
+  int width;
+  int height;
+  /// Whether both sides are the same.
+  bool operator==(const WindowSize&) const = default;
+};
+
+/// The size the window opens at: the raster's width at 4:3, times the display's scale (its dots
+/// an inch over 96, at least 1). The window may be made no smaller than half of it.
+WindowSize window_size(ScreenRaster raster, double scale);
+
 /// The window back end.
 class WindowScreen final : public ScreenBackend {
  public:
-  /// Opens the window; nullptr when there is no display to open it on.
+  /// Opens the window; nullptr, with a line on standard error saying why, when there is no
+  /// display to open it on. SDL's offscreen and dummy drivers count as none unless
+  /// SDL_VIDEODRIVER names them.
   static std::unique_ptr<WindowScreen> start();
   /// Closes the window.
   ~WindowScreen() override;
   WindowScreen(const WindowScreen&) = delete;
   WindowScreen& operator=(const WindowScreen&) = delete;
 
-  void set_raster(ScreenRaster raster) override { picture_.set_raster(raster); }
+  /// Sets the raster and sizes the window for it.
+  void set_raster(ScreenRaster raster) override;
   int read_key() override;
+  void present() override {
+    if (changed_) show();
+  }
   void bell() override { console_write("\a"); }
   void console_write(std::string_view text) override;
   void text_clear(int top, int left, int bottom, int right) override;
@@ -41,16 +60,21 @@ class WindowScreen final : public ScreenBackend {
   void show();
   /// The text screen as a picture: each row a text of 80 characters.
   Picture text_page_picture() const;
+  /// The window's size now.
+  WindowSize size() const;
 
  private:
   struct Sdl;  // the window, its renderer and texture
   explicit WindowScreen(std::unique_ptr<Sdl> sdl);
   int next_event_key();
+  /// Gives a window resized to another shape 4:3 again, at its width.
+  void keep_aspect(WindowSize size);
 
   std::unique_ptr<Sdl> sdl_;
   bool graphics_ = false;
   bool changed_ = true;
-  std::string pending_;  // keys already decoded, not yet delivered
+  std::string pending_;             // keys already decoded, not yet delivered
+  WindowSize reshaped_from_{0, 0};  // the size last given back 4:3
   TextPage text_page_;
   ScreenPicture picture_;
 };

@@ -1,0 +1,162 @@
+#include "interp/options.h"
+
+#include <getopt.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+namespace vexa {
+namespace {
+
+constexpr const char* kProgramName = "vexa";
+
+/// The options, in the order the usage lists them.
+enum class Option { help, version, screen, trace, snapshot, run, strict };
+
+struct OptionRow {
+  Option option;
+  const char* name;
+  const char* argument;  // nullptr: the option takes none
+  const char* help;      // its lines within the usage's 80 columns
+};
+
+constexpr std::array<OptionRow, 7> kOptionRows{{
+    {Option::help, "help", nullptr, "show this help and end"},
+    {Option::version, "version", nullptr, "show the name and version and end"},
+    {Option::screen, "screen", "terminal|window|headless",
+     "the screen to draw on (instead of GSX_SCREEN)"},
+    {Option::trace, "trace", "FILE", "trace graphics calls and keys to FILE (GSX_TRACE)"},
+    {Option::snapshot, "snapshot", "FILE",
+     "write the screen as a PNG image to FILE each time\nit closes (GSX_SNAPSHOT)"},
+    {Option::run, "run", "FILE",
+     "take the keys from FILE, past the title pages and\nthe summary; headless unless --screen "
+     "is given"},
+    {Option::strict, "strict", nullptr, "end with status 1 at the first failed statement"},
+}};
+
+/// Where the help of each option starts in the usage.
+constexpr std::size_t kHelpColumn = 30;
+
+constexpr std::array<const char*, 3> kScreens{"terminal", "window", "headless"};
+
+/// The exit status of a command line that cannot be run.
+constexpr int kUsageStatus = 2;
+
+// The usage lines of one option: its form, then its help from kHelpColumn, on a line of its own
+// when the form reaches that far.
+std::string usage_lines(const OptionRow& row) {
+  std::string text = std::string("  --") + row.name;
+  if (row.argument != nullptr) text += std::string("=") + row.argument;
+  const std::string indent(kHelpColumn, ' ');
+  text = text.size() + 2 <= kHelpColumn ? text + indent.substr(text.size()) : text + "\n" + indent;
+  for (const char* c = row.help; *c != '\0'; ++c)
+    text += *c == '\n' ? "\n" + indent : std::string(1, *c);
+  return text + "\n";
+}
+
+bool is_screen(const std::string& name) {
+  for (const char* screen : kScreens) {
+    if (name == screen) return true;
+  }
+  return false;
+}
+
+CommandLine refused(const std::string& problem) {
+  CommandLine line;
+  line.exit_status = kUsageStatus;
+  line.err = std::string(kProgramName) + ": " + problem + "\n" + usage_text();
+  return line;
+}
+
+// getopt_long's table, made from kOptionRows: each option answers with its row's index + 1.
+std::array<option, kOptionRows.size() + 1> long_options() {
+  std::array<option, kOptionRows.size() + 1> table{};
+  for (std::size_t i = 0; i < kOptionRows.size(); ++i) {
+    table[i] = {kOptionRows[i].name,
+                kOptionRows[i].argument != nullptr ? required_argument : no_argument, nullptr,
+                static_cast<int>(i + 1)};
+  }
+  return table;
+}
+
+// The option getopt_long could not take, as it was written: a short option by its letter (the
+// argument may hold several), a long one by its argument. Our own options answer with codes
+// below the letters (a long option given an argument it does not take comes back so).
+std::string offending(int argc, char** argv) {
+  if (optopt > ' ') return std::string("-") + static_cast<char>(optopt);
+  return optind - 1 < argc ? argv[optind - 1] : "";
+}
+
+}  // namespace
+
+std::string usage_text() {
+  std::string text = std::string("Usage: ") + kProgramName + " [OPTION]...\n";
+  text += "The VEXA signal-processing calculator, working in the current directory.\n\n";
+  for (const OptionRow& row : kOptionRows) text += usage_lines(row);
+  text += "\nType HELP at VEXA's prompt for its commands; the manual is vexa(1).\n";
+  return text;
+}
+
+CommandLine read_command_line(int argc, char** argv) {
+  const auto table = long_options();
+  CommandLine line;
+  optind = 0;  // a fresh scan, however often the line is read
+  opterr = 0;  // the messages are ours
+  for (;;) {
+    const int answer = getopt_long(argc, argv, ":", table.data(), nullptr);
+    if (answer == -1) break;
+    if (answer == '?' && optopt >= 1 && optopt <= static_cast<int>(kOptionRows.size())) {
+      const OptionRow& row = kOptionRows[static_cast<std::size_t>(optopt - 1)];
+      return refused(std::string("option '--") + row.name + "' doesn't allow an argument");
+    }
+    if (answer == '?') return refused("unrecognized option '" + offending(argc, argv) + "'");
+    if (answer == ':') {
+      return refused("option '" + std::string(argv[optind - 1]) + "' requires an argument");
+    }
+    const OptionRow& row = kOptionRows[static_cast<std::size_t>(answer - 1)];
+    const std::string value = optarg != nullptr ? optarg : "";
+    switch (row.option) {
+      case Option::help:
+        line.out = usage_text();
+        line.exit_status = 0;
+        return line;
+      case Option::version:
+        line.out = std::string(kProgramName) + " " + VEXA_VERSION + "\n";
+        line.exit_status = 0;
+        return line;
+      case Option::screen:
+        if (!is_screen(value)) {
+          return refused("option '--screen' takes terminal, window or headless, not '" + value +
+                         "'");
+        }
+        line.options.screen = value;
+        break;
+      case Option::trace:
+        line.options.trace = value;
+        break;
+      case Option::snapshot:
+        line.options.snapshot = value;
+        break;
+      case Option::run:
+        line.options.run = value;
+        break;
+      case Option::strict:
+        line.options.strict = true;
+        break;
+    }
+  }
+  if (optind < argc) return refused(std::string("unexpected argument '") + argv[optind] + "'");
+  return line;
+}
+
+void apply_options(const Options& options) {
+  // A key script runs without a screen unless one is asked for.
+  std::string screen = options.screen;
+  if (screen.empty() && !options.run.empty()) screen = "headless";
+  if (!screen.empty()) setenv("GSX_SCREEN", screen.c_str(), 1);
+  if (!options.trace.empty()) setenv("GSX_TRACE", options.trace.c_str(), 1);
+  if (!options.snapshot.empty()) setenv("GSX_SNAPSHOT", options.snapshot.c_str(), 1);
+}
+
+}  // namespace vexa

@@ -1,0 +1,40 @@
+#pragma once
+// The command line, read with getopt_long's conventions. The options that name a screen back
+// end, a trace file or a snapshot file stand in for GSX_SCREEN, GSX_TRACE and GSX_SNAPSHOT and
+// win over them.
+
+#include <optional>
+#include <string>
+
+namespace vexa {
+
+/// What the command line asks of the run.
+struct Options {
+  std::string screen{};    ///< --screen: terminal, window or headless; "" to leave GSX_SCREEN
+  std::string trace{};     ///< --trace: the trace file; "" to leave GSX_TRACE
+  std::string snapshot{};  ///< --snapshot: the snapshot file; "" to leave GSX_SNAPSHOT
+  std::string run{};       ///< --run: the file the keys come from; "" for none
+  bool strict = false;     ///< --strict: the first failed statement ends the run with status 1
+};
+
+/// The command line as read: the options to run with, or an end at once.
+struct CommandLine {
+  Options options;
+  std::optional<int> exit_status;  ///< set when the program is to end at once with it
+  std::string out;                 ///< what to write to standard output before ending
+  std::string err;                 ///< what to write to standard error before ending
+};
+
+/// Reads the arguments after argv[0]. --help and --version end with status 0 and their text on
+/// out; an unknown option, a missing or wrong argument, or an argument that is no option ends
+/// with status 2, one line saying what is wrong and the usage on err.
+CommandLine read_command_line(int argc, char** argv);
+
+/// The text --help shows: the usage line, every option, where to read more.
+std::string usage_text();
+
+/// Puts the screen, trace and snapshot options in the environment, where the platform reads its
+/// settings, so that they win over what the variables held.
+void apply_options(const Options& options);
+
+}  // namespace vexa

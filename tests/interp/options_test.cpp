@@ -1,0 +1,139 @@
+// The command line: the options taken, the ends at once, and the options put where the
+// platform reads its settings.
+
+#include "interp/options.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vexa {
+namespace {
+
+CommandLine read(std::vector<std::string> args) {
+  args.insert(args.begin(), "vexa");
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  return read_command_line(static_cast<int>(args.size()), argv.data());
+}
+
+TEST(Options, TakenInEitherFormAndInAnyOrder) {
+  struct Case {
+    std::vector<std::string> args;
+    Options expected;
+  };
+  const Case cases[] = {
+      {{}, {}},
+      {{"--screen=window"}, {.screen = "window"}},
+      {{"--screen", "headless"}, {.screen = "headless"}},
+      {{"--trace=t.txt", "--snapshot", "s.png"}, {.trace = "t.txt", .snapshot = "s.png"}},
+      {{"--strict", "--run=figure.keys"}, {.run = "figure.keys", .strict = true}},
+      {{"--scr=terminal", "--str"}, {.screen = "terminal", .strict = true}},  // unique prefixes
+      {{"--screen=window", "--screen=headless"}, {.screen = "headless"}},     // the last wins
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "(none)" : c.args.front());
+    const CommandLine line = read(c.args);
+    EXPECT_EQ(line.exit_status, std::nullopt);
+    EXPECT_EQ(line.options.screen, c.expected.screen);
+    EXPECT_EQ(line.options.trace, c.expected.trace);
+    EXPECT_EQ(line.options.snapshot, c.expected.snapshot);
+    EXPECT_EQ(line.options.run, c.expected.run);
+    EXPECT_EQ(line.options.strict, c.expected.strict);
+  }
+}
+
+TEST(Options, EndAtOnceWithTheirStatusAndText) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string err;  // its first line
+  };
+  const Case cases[] = {
+      {{"--help"}, 0, usage_text(), ""},
+      {{"--strict", "--help", "--bogus"}, 0, usage_text(), ""},  // read from the left
+      {{"--version"}, 0, "vexa " VEXA_VERSION "\n", ""},
+      {{"--ver"}, 0, "vexa " VEXA_VERSION "\n", ""},
+      {{"--s"}, 2, "", "vexa: unrecognized option '--s'"},  // --screen or --snapshot or --strict
+      {{"-h"}, 2, "", "vexa: unrecognized option '-h'"},
+      {{"--snapshot"}, 2, "", "vexa: option '--snapshot' requires an argument"},
+      {{"--help=me"}, 2, "", "vexa: option '--help' doesn't allow an argument"},
+      {{"--screen="}, 2, "", "vexa: option '--screen' takes terminal, window or headless, not ''"},
+      {{"--screen=WINDOW"},
+       2,
+       "",
+       "vexa: option '--screen' takes terminal, window or headless, not 'WINDOW'"},
+      {{"--strict", "figure.keys"}, 2, "", "vexa: unexpected argument 'figure.keys'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    const CommandLine line = read(c.args);
+    EXPECT_EQ(line.exit_status, c.status);
+    EXPECT_EQ(line.out, c.out);
+    EXPECT_EQ(line.err.substr(0, line.err.find('\n')), c.err);
+    if (c.status == 2) {
+      EXPECT_EQ(line.err, c.err + "\n" + usage_text());
+    }
+  }
+}
+
+TEST(Options, UsageNamesEveryOptionWithinEightyColumns) {
+  const std::string usage = usage_text();
+  EXPECT_EQ(usage.substr(0, usage.find('\n')), "Usage: vexa [OPTION]...");
+  for (const char* option :
+       {"--help ", "--version ", "--screen=terminal|window|headless", "--trace=FILE ",
+        "--snapshot=FILE ", "--run=FILE ", "--strict ", "HELP", "vexa(1)"}) {
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+  }
+  std::size_t start = 0;
+  for (std::size_t end; (end = usage.find('\n', start)) != std::string::npos; start = end + 1) {
+    EXPECT_LE(end - start, 80u) << usage.substr(start, end - start);
+  }
+}
+
+// The variables the options stand for, saved and put back around each test.
+class ApplyOptions : public ::testing::Test {
+ protected:
+  static constexpr const char* kNames[] = {"GSX_SCREEN", "GSX_TRACE", "GSX_SNAPSHOT"};
+  void SetUp() override {
+    for (const char* name : kNames) {
+      const char* value = std::getenv(name);
+      saved_.push_back(value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+      setenv(name, "from the variable", 1);
+    }
+  }
+  void TearDown() override {
+    for (std::size_t i = 0; i < saved_.size(); ++i) {
+      if (saved_[i])
+        setenv(kNames[i], saved_[i]->c_str(), 1);
+      else
+        unsetenv(kNames[i]);
+    }
+  }
+  static std::string value(const char* name) { return std::getenv(name); }
+
+ private:
+  std::vector<std::optional<std::string>> saved_;
+};
+
+TEST_F(ApplyOptions, OptionsWinOverTheVariablesAndLeaveTheRest) {
+  apply_options({.screen = "window", .trace = "t.txt"});
+  EXPECT_EQ(value("GSX_SCREEN"), "window");
+  EXPECT_EQ(value("GSX_TRACE"), "t.txt");
+  EXPECT_EQ(value("GSX_SNAPSHOT"), "from the variable");
+}
+
+TEST_F(ApplyOptions, AKeyScriptRunsHeadlessUnlessAScreenIsAskedFor) {
+  apply_options({.run = "figure.keys"});
+  EXPECT_EQ(value("GSX_SCREEN"), "headless");
+  apply_options({.screen = "window", .run = "figure.keys"});
+  EXPECT_EQ(value("GSX_SCREEN"), "window");
+}
+
+}  // namespace
+}  // namespace vexa
