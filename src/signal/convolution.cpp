@@ -3,56 +3,28 @@
 
 #include "signal/convolution.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
 
 #include "display/message_line.h"
 #include "interp/errors.h"
+#include "signal/convolution_kernel.h"
 
 namespace vexa {
 namespace {
 
 constexpr int kLast = kPoints - 1;
-constexpr int kFirstSum = kPoints / 2;        // sum index of result point 0
-constexpr int kEndSum = kFirstSum + kPoints;  // one past the sum index of result point 255
 
-void floating_convolution(const SignalArray& left, const SignalArray& right, SignalArray& result) {
-  for (int s = kFirstSum; s < kEndSum; ++s) {
-    double sum = 0.0;
-    // j runs over the terms with both j and s - j inside the arrays, in increasing order.
-    for (int j = std::max(0, s - kLast); j <= std::min(s, kLast); ++j) {
-      sum = right.re[s - j] * left.re[j] + sum;
-    }
-    result.re[s - kFirstSum] = sum;
-  }
-}
-
-/// The real parts truncated toward zero; a value whose truncation is not a 32-bit integer (or
-/// that is not a number) cannot take part and ends the statement.
-void truncate_to_int32(const SignalArray& from, std::int32_t (&to)[kPoints]) {
-  for (int i = 0; i < kPoints; ++i) {
-    const double whole = std::trunc(from.re[i]);
-    if (!(whole >= -2147483648.0 && whole <= 2147483647.0)) {
-      fail_statement("FAST CONV VALUE OUT OF RANGE");
-    }
-    to[i] = static_cast<std::int32_t>(whole);
-  }
-}
-
+/// The integer sums of the real parts truncated toward zero; a value whose truncation is not a
+/// 32-bit integer (or that is not a number) cannot take part and ends the statement.
 void integer_convolution(const SignalArray& left, const SignalArray& right, SignalArray& result) {
   std::int32_t il[kPoints];
   std::int32_t ir[kPoints];
-  truncate_to_int32(left, il);
-  truncate_to_int32(right, ir);
-  for (int s = kFirstSum; s < kEndSum; ++s) {
-    // Products and sums wrap modulo 2^32: unsigned arithmetic, read back as two's complement.
-    std::uint32_t acc = 0;
-    for (int j = std::max(0, s - kLast); j <= std::min(s, kLast); ++j) {
-      acc += static_cast<std::uint32_t>(ir[s - j]) * static_cast<std::uint32_t>(il[j]);
-    }
-    result.re[s - kFirstSum] = static_cast<double>(static_cast<std::int32_t>(acc));
+  if (!truncate_to_int32(left.re.data(), il) || !truncate_to_int32(right.re.data(), ir)) {
+    fail_statement("FAST CONV VALUE OUT OF RANGE");
   }
+  std::int32_t sums[kPoints];
+  integer_convolution_sums(il, ir, sums);
+  for (int i = 0; i < kPoints; ++i) result.re[i] = static_cast<double>(sums[i]);
 }
 
 }  // namespace
@@ -63,7 +35,7 @@ int convolution(SignalArray& left, SignalArray& right, SignalArray& result) {
   if (workspace.fast_conv_flag != 0) {
     integer_convolution(left, right, result);
   } else {
-    floating_convolution(left, right, result);
+    convolution_sums(left.re.data(), right.re.data(), result.re.data());
   }
   result.im.fill(0.0);
   show_message(" ");
