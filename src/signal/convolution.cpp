@@ -3,8 +3,6 @@
 
 #include "signal/convolution.h"
 
-#include <cstdint>
-
 #include "display/message_line.h"
 #include "interp/errors.h"
 #include "signal/convolution_kernel.h"
@@ -14,26 +12,17 @@ namespace {
 
 constexpr int kLast = kPoints - 1;
 
-/// The integer sums of the real parts truncated toward zero; a value whose truncation is not a
-/// 32-bit integer (or that is not a number) cannot take part and ends the statement.
-void integer_convolution(const SignalArray& left, const SignalArray& right, SignalArray& result) {
-  std::int32_t il[kPoints];
-  std::int32_t ir[kPoints];
-  if (!truncate_to_int32(left.re.data(), il) || !truncate_to_int32(right.re.data(), ir)) {
-    fail_statement("FAST CONV VALUE OUT OF RANGE");
-  }
-  std::int32_t sums[kPoints];
-  integer_convolution_sums(il, ir, sums);
-  for (int i = 0; i < kPoints; ++i) result.re[i] = static_cast<double>(sums[i]);
-}
-
 }  // namespace
 
 int convolution(SignalArray& left, SignalArray& right, SignalArray& result) {
   show_message("convolution integral");
   if (workspace.complex_flag != 0) fail_statement("CONV NOT COMPLEX");
   if (workspace.fast_conv_flag != 0) {
-    integer_convolution(left, right, result);
+    // A value whose truncation is not a 32-bit integer (or that is not a number) cannot take
+    // part and ends the statement.
+    if (!integer_convolution_sums(left.re.data(), right.re.data(), result.re.data())) {
+      fail_statement("FAST CONV VALUE OUT OF RANGE");
+    }
   } else {
     convolution_sums(left.re.data(), right.re.data(), result.re.data());
   }

@@ -198,6 +198,8 @@ void convolution_sums(const double* left, const double* right, double* out) {
   convolution_baseline(left, padded.origin(), out);
 }
 
+namespace {
+
 bool truncate_to_int32(const double* from, std::int32_t* to) {
 #if defined(__x86_64__)
   switch (simd_path()) {
@@ -212,8 +214,7 @@ bool truncate_to_int32(const double* from, std::int32_t* to) {
   return truncate_baseline(from, to);
 }
 
-void integer_convolution_sums(const std::int32_t* left, const std::int32_t* right,
-                              std::int32_t* out) {
+void integer_sums(const std::int32_t* left, const std::int32_t* right, std::int32_t* out) {
   const Padded<std::int32_t> padded(right);
 #if defined(__x86_64__)
   switch (simd_path()) {
@@ -226,6 +227,18 @@ void integer_convolution_sums(const std::int32_t* left, const std::int32_t* righ
   }
 #endif
   integer_baseline(left, padded.origin(), out);
+}
+
+}  // namespace
+
+bool integer_convolution_sums(const double* left, const double* right, double* out) {
+  std::int32_t il[kPoints];
+  std::int32_t ir[kPoints];
+  if (!truncate_to_int32(left, il) || !truncate_to_int32(right, ir)) return false;
+  std::int32_t sums[kPoints];
+  integer_sums(il, ir, sums);
+  for (int i = 0; i < kPoints; ++i) out[i] = static_cast<double>(sums[i]);
+  return true;
 }
 
 }  // namespace vexa
