@@ -11,6 +11,7 @@
 #include <array>
 
 #include "interp/workspace.h"
+#include "signal/halfword_convolution.h"
 #include "signal/simd_path.h"
 #include "signal/simd_vector.h"
 
@@ -40,11 +41,23 @@ struct Padded {
   const T* origin() const { return values.data() + kPad; }
 };
 
+/// Whether the lanes of every mask are all set.
+template <class Masks>
+[[gnu::always_inline]] inline bool all_set(Masks masks) {
+  bool all = true;
+  for (int i = 0; i < kLanes<Masks>; ++i) all &= masks[i] != 0;
+  return all;
+}
+
 /// Whether all 256 values are finite: x - x is 0 for them and NaN for the others.
+template <class V>
 [[gnu::always_inline]] inline bool all_finite(const double* values) {
-  bool finite = true;
-  for (int i = 0; i < kPoints; ++i) finite &= values[i] - values[i] == 0.0;
-  return finite;
+  auto finite = V{} == V{};
+  for (int i = 0; i < kPoints; i += kLanes<V>) {
+    const V x = load<V>(values + i);
+    finite &= x - x == 0.0;
+  }
+  return all_set(finite);
 }
 
 /// The first and last j of the terms of the sums s0 to s0 + count - 1.
@@ -82,7 +95,7 @@ template <class V, int kChains, bool kMasked>
         const V term = load<V>(right + index) * l;
         if constexpr (kMasked) {
           const Masks at = lane + index;
-          sums[k] = at >= 0 && at <= kLast ? term + sums[k] : sums[k];
+          sums[k] = ((at >= 0) & (at <= kLast)) ? term + sums[k] : sums[k];
         } else {
           sums[k] = term + sums[k];
         }
@@ -93,14 +106,19 @@ template <class V, int kChains, bool kMasked>
   }
 }
 
+/// The width of the vectors that compare: GCC 12 takes 64-byte comparisons apart lane by lane.
+template <int kBytes>
+inline constexpr int kCompareBytes = kBytes < 32 ? kBytes : 32;
+
 template <int kBytes, int kChains>
 [[gnu::always_inline]] inline void convolution_sums_with(const double* left, const double* right,
                                                          double* out) {
   using V = typename simd::Lanes<kBytes>::Doubles;
-  if (all_finite(left)) {
+  using Compared = typename simd::Lanes<kCompareBytes<kBytes>>::Doubles;
+  if (all_finite<Compared>(left)) {
     floating_sums<V, kChains, false>(left, right, out);
   } else {
-    floating_sums<V, kChains, true>(left, right, out);
+    floating_sums<Compared, kChains * kBytes / kCompareBytes<kBytes>, true>(left, right, out);
   }
 }
 
@@ -111,9 +129,12 @@ template <int kBytes>
   using Int32s = typename simd::Lanes<kBytes>::Int32s;
   constexpr int kWidth = kLanes<V>;
   // trunc(x) lies in [-2^31, 2^31 - 1] exactly when x lies in (-2^31 - 1, 2^31); NaN in neither.
-  bool fits = true;
-  for (int i = 0; i < kPoints; ++i) fits &= from[i] > -2147483649.0 && from[i] < 2147483648.0;
-  if (!fits) return false;
+  auto fits = V{} == V{};
+  for (int i = 0; i < kPoints; i += kWidth) {
+    const V x = load<V>(from + i);
+    fits &= (x > -2147483649.0) & (x < 2147483648.0);
+  }
+  if (!all_set(fits)) return false;
   for (int i = 0; i < kPoints; i += kWidth) {
     store(to + i, __builtin_convertvector(load<V>(from + i), Int32s));
   }
@@ -156,27 +177,26 @@ void integer_baseline(const std::int32_t* left, const std::int32_t* right, std::
 }
 
 #if defined(__x86_64__)
-[[gnu::target("avx2")]] void convolution_avx2(const double* left, const double* right,
-                                              double* out) {
+[[VEXA_TARGET_AVX2]] void convolution_avx2(const double* left, const double* right, double* out) {
   convolution_sums_with<32, 8>(left, right, out);
 }
-[[gnu::target("avx2")]] bool truncate_avx2(const double* from, std::int32_t* to) {
+[[VEXA_TARGET_AVX2]] bool truncate_avx2(const double* from, std::int32_t* to) {
   return truncate_with<32>(from, to);
 }
-[[gnu::target("avx2")]] void integer_avx2(const std::int32_t* left, const std::int32_t* right,
-                                          std::int32_t* out) {
+[[VEXA_TARGET_AVX2]] void integer_avx2(const std::int32_t* left, const std::int32_t* right,
+                                       std::int32_t* out) {
   integer_sums_with<32, 4>(left, right, out);
 }
 
-[[gnu::target("avx512f")]] void convolution_avx512(const double* left, const double* right,
-                                                   double* out) {
+[[VEXA_TARGET_AVX512]] void convolution_avx512(const double* left, const double* right,
+                                               double* out) {
   convolution_sums_with<64, 4>(left, right, out);
 }
-[[gnu::target("avx512f")]] bool truncate_avx512(const double* from, std::int32_t* to) {
-  return truncate_with<64>(from, to);
+[[VEXA_TARGET_AVX512]] bool truncate_avx512(const double* from, std::int32_t* to) {
+  return truncate_with<kCompareBytes<64>>(from, to);
 }
-[[gnu::target("avx512f")]] void integer_avx512(const std::int32_t* left, const std::int32_t* right,
-                                               std::int32_t* out) {
+[[VEXA_TARGET_AVX512]] void integer_avx512(const std::int32_t* left, const std::int32_t* right,
+                                           std::int32_t* out) {
   integer_sums_with<64, 4>(left, right, out);
 }
 #endif
@@ -236,7 +256,7 @@ bool integer_convolution_sums(const double* left, const double* right, double* o
   std::int32_t ir[kPoints];
   if (!truncate_to_int32(left, il) || !truncate_to_int32(right, ir)) return false;
   std::int32_t sums[kPoints];
-  integer_sums(il, ir, sums);
+  if (!halfword_convolution_sums(il, ir, sums)) integer_sums(il, ir, sums);
   for (int i = 0; i < kPoints; ++i) out[i] = static_cast<double>(sums[i]);
   return true;
 }

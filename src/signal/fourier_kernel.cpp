@@ -240,13 +240,13 @@ void transform_baseline(bool forward, bool centred, const TransformArrays& array
 }
 
 #if defined(__x86_64__)
-[[gnu::target("avx2")]] void transform_avx2(bool forward, bool centred,
-                                            const TransformArrays& arrays) {
+[[VEXA_TARGET_AVX2]] void transform_avx2(bool forward, bool centred,
+                                         const TransformArrays& arrays) {
   transform_with<32>(forward, centred, arrays);
 }
 
-[[gnu::target("avx512f")]] void transform_avx512(bool forward, bool centred,
-                                                 const TransformArrays& arrays) {
+[[VEXA_TARGET_AVX512]] void transform_avx512(bool forward, bool centred,
+                                             const TransformArrays& arrays) {
   transform_with<64>(forward, centred, arrays);
 }
 #endif

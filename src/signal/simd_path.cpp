@@ -53,7 +53,8 @@ bool simd_path_supported(SimdPath path) {
     case SimdPath::kAvx2:
       return __builtin_cpu_supports("avx2");
     case SimdPath::kAvx512:
-      return __builtin_cpu_supports("avx512f");
+      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+             __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
   }
   return false;
 #else

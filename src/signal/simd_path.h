@@ -3,6 +3,12 @@
 // supports, or forced through the environment variable VEXA_SIMD (baseline, avx2 or avx512) so
 // that every path can be run and compared on one machine. Every path gives the same bits.
 
+// The instruction sets of the wide paths, as the target attributes of their kernels name them
+// ([[VEXA_TARGET_AVX2]]). The AVX-512 path takes DQ, BW and VL with the foundation: without them
+// the compiler takes the vector comparisons apart lane by lane.
+#define VEXA_TARGET_AVX2 gnu::target("avx2")
+#define VEXA_TARGET_AVX512 gnu::target("avx512f,avx512dq,avx512bw,avx512vl")
+
 namespace vexa {
 
 /// The kernel variants, from the plain x86-64 (or arm64) instruction set up.

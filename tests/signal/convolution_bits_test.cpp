@@ -57,13 +57,14 @@ SignalArray reversed(const SignalArray& x) {
   return y;
 }
 
-/// Integers across the whole 32-bit range and small ones, with fractions to drop, both signs.
-SignalArray integer_operand(std::uint64_t seed) {
+/// Integers of up to the given number of bits with fractions to drop, both signs; a third of
+/// them across the whole 32-bit range unless narrow.
+SignalArray integer_operand(std::uint64_t seed, bool narrow) {
   std::mt19937_64 bits(seed);
   return make_array([&](int i) {
     const auto whole = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits()));
     const double fraction = static_cast<double>(bits() >> 11) * 0x1p-53;
-    const double value = i % 3 == 0 ? whole : whole % 1000;
+    const double value = i % 3 == 0 && !narrow ? whole : whole % 32768;
     return value < 0 ? value - fraction : value + fraction;
   });
 }
@@ -90,8 +91,14 @@ TEST_P(ConvolutionBitsTest, ConvAndCorrGiveTheBitsOfTheStraightforwardSums) {
 
 TEST_P(ConvolutionBitsTest, FastConvGivesTheWrappedIntegerSums) {
   workspace.fast_conv_flag = 1;
-  const SignalArray operands[] = {integer_operand(1), integer_operand(2),
-                                  make_array([](int i) { return 32768.0 + i; })};
+  // Values that fit in 16 bits take pairs of terms at once, the others the 32-bit sums: both,
+  // the edges of 16 bits, and -32768 everywhere, whose pairs of products overflow a lane.
+  const SignalArray operands[] = {integer_operand(1, false),
+                                  integer_operand(2, true),
+                                  integer_operand(3, true),
+                                  make_array([](int i) { return i % 2 == 0 ? 32767.9 : -32768.9; }),
+                                  make_array([](int) { return -32768.0; }),
+                                  make_array([](int i) { return 32768.0 - i; })};
   for (const auto& l : operands) {
     for (const auto& r : operands) {
       left() = l;
