@@ -28,9 +28,7 @@ using simd::splat;
 using simd::store;
 
 constexpr int kLast = kPoints - 1;
-constexpr int kFirstSum = kPoints / 2;        // sum index of result point 0
-constexpr int kEndSum = kFirstSum + kPoints;  // one past the sum index of result point 255
-constexpr int kPad = 64;                      // zeros on each side: at least a block less one
+constexpr int kPad = 64;  // zeros on each side: at least a block less one
 
 /// An operand with kPad zeros before and after it.
 template <class T>
@@ -41,23 +39,26 @@ struct Padded {
   const T* origin() const { return values.data() + kPad; }
 };
 
-/// Whether the lanes of every mask are all set.
-template <class Masks>
-[[gnu::always_inline]] inline bool all_set(Masks masks) {
+// The checks below compute with doubles rather than accumulate comparison masks, which GCC 12
+// takes apart lane by lane on SSE2: x - x is 0.0 for a finite x and NaN for the others.
+
+/// Whether every lane of v is 0.0.
+template <class V>
+[[gnu::always_inline]] inline bool all_zero(V v) {
   bool all = true;
-  for (int i = 0; i < kLanes<Masks>; ++i) all &= masks[i] != 0;
+  for (int i = 0; i < kLanes<V>; ++i) all &= v[i] == 0.0;
   return all;
 }
 
-/// Whether all 256 values are finite: x - x is 0 for them and NaN for the others.
+/// Whether all 256 values are finite.
 template <class V>
 [[gnu::always_inline]] inline bool all_finite(const double* values) {
-  auto finite = V{} == V{};
+  V differences{};
   for (int i = 0; i < kPoints; i += kLanes<V>) {
     const V x = load<V>(values + i);
-    finite &= x - x == 0.0;
+    differences += x - x;
   }
-  return all_set(finite);
+  return all_zero(differences);
 }
 
 /// The first and last j of the terms of the sums s0 to s0 + count - 1.
@@ -129,12 +130,18 @@ template <int kBytes>
   using Int32s = typename simd::Lanes<kBytes>::Int32s;
   constexpr int kWidth = kLanes<V>;
   // trunc(x) lies in [-2^31, 2^31 - 1] exactly when x lies in (-2^31 - 1, 2^31); NaN in neither.
-  auto fits = V{} == V{};
+  V differences{};
+  V lowest{};
+  V highest{};
   for (int i = 0; i < kPoints; i += kWidth) {
     const V x = load<V>(from + i);
-    fits &= (x > -2147483649.0) & (x < 2147483648.0);
+    differences += x - x;
+    lowest = x < lowest ? x : lowest;
+    highest = x > highest ? x : highest;
   }
-  if (!all_set(fits)) return false;
+  bool fits = all_zero(differences);
+  for (int i = 0; i < kWidth; ++i) fits &= lowest[i] > -2147483649.0 && highest[i] < 2147483648.0;
+  if (!fits) return false;
   for (int i = 0; i < kPoints; i += kWidth) {
     store(to + i, __builtin_convertvector(load<V>(from + i), Int32s));
   }

@@ -2,7 +2,15 @@
 // The sums of CONV and CORR over 256 points each, several outputs at a time: each output keeps
 // its terms in the defined order and each term its rounding, so every path gives the same bits.
 
+#include "interp/workspace.h"
+
 namespace vexa {
+
+/// The sum index of result point 0: the full convolution has the sums 0 to 510, of which the
+/// 256 central ones are kept.
+inline constexpr int kFirstSum = kPoints / 2;
+/// One past the sum index of result point 255.
+inline constexpr int kEndSum = kFirstSum + kPoints;
 
 /// out[s - 128] = sum of right[s - j] * left[j] for s = 128..383, over the j with both indices
 /// in 0..255, each product added to the sum so far in increasing j, starting from 0.0.

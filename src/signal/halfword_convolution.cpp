@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "interp/workspace.h"
+#include "signal/convolution_kernel.h"
 #include "signal/simd_path.h"
 #include "signal/simd_vector.h"
 
@@ -22,10 +22,7 @@ namespace vexa {
 namespace {
 
 constexpr int kLast = kPoints - 1;
-constexpr int kFirstSum = kPoints / 2;        // sum index of result point 0
-constexpr int kEndSum = kFirstSum + kPoints;  // one past the sum index of result point 255
-constexpr int kPad = 64;                      // zeros on each side: at least a block less one
-constexpr int kBlock = 32;                    // outputs a pass
+constexpr int kPad = 64;  // zeros on each side: at least a block less one
 
 using Words = simd::Lanes<16>::Words;
 
@@ -77,22 +74,23 @@ struct LeftPairs {
   }
 };
 
-/// The first and last j of the terms of the block of sums from s0.
+/// The first and last j of the terms of the block of count sums from s0.
 int first_term(int s0) {
   return std::max(0, s0 - kLast);
 }
-int last_term(int s0) {
-  return std::min(s0 + kBlock - 1, kLast);
+int last_term(int s0, int count) {
+  return std::min(s0 + count - 1, kLast);
 }
 
 void sums_sse2(const LeftPairs& left, const RightPairs& right, std::int32_t* out) {
   constexpr int kWidth = 4;
-  constexpr int kChains = kBlock / kWidth;
+  constexpr int kChains = 4;  // more would not stay in the 16 registers
+  constexpr int kBlock = kWidth * kChains;
   for (int s0 = kFirstSum; s0 < kEndSum; s0 += kBlock) {
     __m128i sums[kChains];
 #pragma GCC unroll 8
     for (auto& sum : sums) sum = _mm_setzero_si128();
-    for (int j = first_term(s0); j <= last_term(s0); j += 2) {
+    for (int j = first_term(s0); j <= last_term(s0, kBlock); j += 2) {
       const __m128i l = _mm_set1_epi32(left.words[j]);
 #pragma GCC unroll 8
       for (int k = 0; k < kChains; ++k) {
@@ -110,12 +108,13 @@ void sums_sse2(const LeftPairs& left, const RightPairs& right, std::int32_t* out
 [[VEXA_TARGET_AVX2]] void sums_avx2(const LeftPairs& left, const RightPairs& right,
                                     std::int32_t* out) {
   constexpr int kWidth = 8;
-  constexpr int kChains = kBlock / kWidth;
+  constexpr int kChains = 4;
+  constexpr int kBlock = kWidth * kChains;
   for (int s0 = kFirstSum; s0 < kEndSum; s0 += kBlock) {
     __m256i sums[kChains];
 #pragma GCC unroll 4
     for (auto& sum : sums) sum = _mm256_setzero_si256();
-    for (int j = first_term(s0); j <= last_term(s0); j += 2) {
+    for (int j = first_term(s0); j <= last_term(s0, kBlock); j += 2) {
       const __m256i l = _mm256_set1_epi32(left.words[j]);
 #pragma GCC unroll 4
       for (int k = 0; k < kChains; ++k) {
@@ -133,12 +132,13 @@ void sums_sse2(const LeftPairs& left, const RightPairs& right, std::int32_t* out
 [[VEXA_TARGET_AVX512]] void sums_avx512(const LeftPairs& left, const RightPairs& right,
                                         std::int32_t* out) {
   constexpr int kWidth = 16;
-  constexpr int kChains = kBlock / kWidth;
+  constexpr int kChains = 2;
+  constexpr int kBlock = kWidth * kChains;
   for (int s0 = kFirstSum; s0 < kEndSum; s0 += kBlock) {
     __m512i sums[kChains];
 #pragma GCC unroll 2
     for (auto& sum : sums) sum = _mm512_setzero_si512();
-    for (int j = first_term(s0); j <= last_term(s0); j += 2) {
+    for (int j = first_term(s0); j <= last_term(s0, kBlock); j += 2) {
       const __m512i l = _mm512_set1_epi32(left.words[j]);
 #pragma GCC unroll 2
       for (int k = 0; k < kChains; ++k) {
