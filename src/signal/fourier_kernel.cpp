@@ -1,14 +1,15 @@
 // The butterflies of one stage touch disjoint pairs of points, so within a stage they may run in
-// any order and several at once without changing a bit; across stages the order stays. The first
-// five stages pair points at least 8 apart, contiguous runs in natural order. For the last three
-// the points are transposed into 8 rows of 32 (point 8 r + c at 32 c + r), where their butterflies
-// pair whole rows. The first stage reads the input with its halves exchanged, and the last copy
-// undoes the transposition, the bit reversal and the exchange at once.
+// any order and several at once without changing a bit; across stages the order stays. A stage
+// whose span is a vector or more pairs contiguous runs of points; in one of a smaller span, both
+// points of each butterfly lie in two neighbouring vectors, which are sorted into a vector of
+// first points and one of second points and back. The first stage reads the input with its
+// halves exchanged, and the last copy undoes the bit reversal and the exchange at once.
 
 #include "signal/fourier_kernel.h"
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "signal/checked_math.h"
 #include "signal/simd_path.h"
@@ -27,14 +28,6 @@ using simd::load;
 using simd::splat;
 using simd::store;
 
-constexpr int kRowLength = 32;
-constexpr int kRows = kPoints / kRowLength;
-
-/// Where point p sits in the transposed layout.
-constexpr int transposed(int p) {
-  return (p % kRows) * kRowLength + p / kRows;
-}
-
 /// The index whose eight bits are those of k in reverse order.
 constexpr int bit_reversed(int k) {
   int r = 0;
@@ -42,12 +35,11 @@ constexpr int bit_reversed(int k) {
   return r;
 }
 
-/// For each output point of the uncentred transform, its place in the transposed layout after
-/// the last stage: the butterflies leave the points in bit-reversed order.
+/// For each output point of the uncentred transform, the point of the last stage it is: the
+/// butterflies leave the points in bit-reversed order.
 constexpr std::array<std::uint8_t, kPoints> kOutputSource = [] {
   std::array<std::uint8_t, kPoints> source{};
-  for (int k = 0; k < kPoints; ++k)
-    source[k] = static_cast<std::uint8_t>(transposed(bit_reversed(k)));
+  for (int k = 0; k < kPoints; ++k) source[k] = static_cast<std::uint8_t>(bit_reversed(k));
   return source;
 }();
 
@@ -93,29 +85,39 @@ struct Pair {
   double* b_im;
 };
 
-/// Butterflies of the lanes of from with the twiddles (ur, ui), written to to; the forward
-/// transform halves.
+/// The butterflies of the lanes of (ar, ai) and (br, bi) with the twiddles (ur, ui), in place;
+/// the forward transform halves.
 template <class V, bool kForward>
-[[gnu::always_inline]] inline void butterflies(const Pair& from, const Pair& to, V ur, V ui) {
-  const V ar = load<V>(from.a_re);
-  const V ai = load<V>(from.a_im);
-  const V br = load<V>(from.b_re);
-  const V bi = load<V>(from.b_im);
+[[gnu::always_inline]] inline void butterflies(V& ar, V& ai, V& br, V& bi, V ur, V ui) {
   const V tr = br + ar;
   const V ti = bi + ai;
   const V dr = ar - br;
   const V di = ai - bi;
   if constexpr (kForward) {
-    store(to.b_re, (ur * dr - ui * di) * 0.5);
-    store(to.b_im, (ui * dr + ur * di) * 0.5);
-    store(to.a_re, tr * 0.5);
-    store(to.a_im, ti * 0.5);
+    br = (ur * dr - ui * di) * 0.5;
+    bi = (ui * dr + ur * di) * 0.5;
+    ar = tr * 0.5;
+    ai = ti * 0.5;
   } else {
-    store(to.b_re, ur * dr - ui * di);
-    store(to.b_im, ui * dr + ur * di);
-    store(to.a_re, tr);
-    store(to.a_im, ti);
+    br = ur * dr - ui * di;
+    bi = ui * dr + ur * di;
+    ar = tr;
+    ai = ti;
   }
+}
+
+/// The butterflies of the lanes of from, written to to.
+template <class V, bool kForward>
+[[gnu::always_inline]] inline void butterflies(const Pair& from, const Pair& to, V ur, V ui) {
+  V ar = load<V>(from.a_re);
+  V ai = load<V>(from.a_im);
+  V br = load<V>(from.b_re);
+  V bi = load<V>(from.b_im);
+  butterflies<V, kForward>(ar, ai, br, bi, ur, ui);
+  store(to.b_re, br);
+  store(to.b_im, bi);
+  store(to.a_re, ar);
+  store(to.a_im, ai);
 }
 
 /// The same butterflies from and to the same places.
@@ -129,12 +131,10 @@ template <class V, bool kForward>
   return {re + i, im + i, re + i + span, im + i + span};
 }
 
-/// The work arrays of one transform.
+/// The work area of one transform, in natural order.
 struct Work {
-  double* re;  // natural order
+  double* re;
   double* im;
-  double* rows_re;  // transposed
-  double* rows_im;
 };
 
 /// The first stage (span 128), reading the input: from its halves exchanged when centred.
@@ -155,7 +155,7 @@ template <class V, bool kForward>
   }
 }
 
-/// A stage of span kSpan (at least the width of a vector) on the natural order.
+/// A stage of span kSpan, at least the width of a vector: contiguous runs of points.
 template <class V, bool kForward, int kSpan>
 [[gnu::always_inline]] inline void natural_stage(const Work& work, const Twiddles& table) {
   constexpr int kFrom = kPoints - 2 * kSpan;
@@ -168,59 +168,104 @@ template <class V, bool kForward, int kSpan>
   }
 }
 
-/// The natural order copied into the transposed one.
-[[gnu::always_inline]] inline void transpose(const Work& work) {
-  for (int r = 0; r < kRowLength; ++r) {
-    for (int c = 0; c < kRows; ++c) {
-      work.rows_re[c * kRowLength + r] = work.re[r * kRows + c];
-      work.rows_im[c * kRowLength + r] = work.im[r * kRows + c];
+/// How a stage of span kSpan below the width kWidth sorts two neighbouring vectors (lanes 0 to
+/// kWidth - 1 the first, the rest the second): first holds the lanes of the first points of its
+/// butterflies, second those of the second points, and back how to put them together again.
+template <int kWidth, int kSpan>
+struct Sorting {
+  static constexpr auto kSorted = [] {
+    std::array<std::array<int, kWidth>, 2> sorted{};
+    int counts[2] = {0, 0};
+    for (int lane = 0; lane < 2 * kWidth; ++lane) {
+      const int second = lane % (2 * kSpan) < kSpan ? 0 : 1;
+      sorted[second][counts[second]++] = lane;
     }
-  }
+    return sorted;
+  }();
+  static constexpr std::array<int, kWidth> kFirst = kSorted[0];
+  static constexpr std::array<int, kWidth> kSecond = kSorted[1];
+  /// Lanes 0 to kWidth - 1 take the first sorted vector, the rest the second.
+  static constexpr auto kBack = [] {
+    std::array<std::array<int, kWidth>, 2> back{};
+    for (int rank = 0; rank < kWidth; ++rank) {
+      back[kFirst[rank] / kWidth][kFirst[rank] % kWidth] = rank;
+      back[kSecond[rank] / kWidth][kSecond[rank] % kWidth] = kWidth + rank;
+    }
+    return back;
+  }();
+  static constexpr std::array<int, kWidth> kBackFirst = kBack[0];
+  static constexpr std::array<int, kWidth> kBackSecond = kBack[1];
+};
+
+/// The lanes kLanes of the concatenation of x and y.
+template <const auto& kLanesOf, class V, std::size_t... I>
+[[gnu::always_inline]] inline V pick(V x, V y, std::index_sequence<I...>) {
+  return __builtin_shufflevector(x, y, kLanesOf[I]...);
 }
 
-/// A stage of span kSpan (4, 2 or 1) on the transposed order: row c pairs with row c + kSpan,
-/// all of its points with the twiddle of c.
+/// A stage of span kSpan smaller than a vector: two neighbouring vectors hold whole butterflies.
 template <class V, bool kForward, int kSpan>
-[[gnu::always_inline]] inline void row_stage(const Work& work, const Twiddles& table) {
+[[gnu::always_inline]] inline void sorted_stage(const Work& work, const Twiddles& table) {
+  constexpr int kWidth = kLanes<V>;
   constexpr int kFrom = kPoints - 2 * kSpan;
-  for (int c = 0; c < kRows; ++c) {
-    const int j = c % (2 * kSpan);
-    if (j >= kSpan) continue;
-    const V ur = splat<V>(table.re[kFrom + j]);
-    const V ui = splat<V>(table.im[kFrom + j]);
-    for (int r = 0; r < kRowLength; r += kLanes<V>) {
-      butterflies<V, kForward>(
-          pair(work.rows_re, work.rows_im, c * kRowLength + r, kSpan * kRowLength), ur, ui);
-    }
+  using Sort = Sorting<kWidth, kSpan>;
+  constexpr auto kAll = std::make_index_sequence<kWidth>{};
+  V ur;
+  V ui;
+  for (int lane = 0; lane < kWidth; ++lane) {
+    ur[lane] = table.re[kFrom + Sort::kFirst[lane] % (2 * kSpan)];
+    ui[lane] = table.im[kFrom + Sort::kFirst[lane] % (2 * kSpan)];
+  }
+  for (int i = 0; i < kPoints; i += 2 * kWidth) {
+    const V xr = load<V>(work.re + i);
+    const V yr = load<V>(work.re + i + kWidth);
+    const V xi = load<V>(work.im + i);
+    const V yi = load<V>(work.im + i + kWidth);
+    V ar = pick<Sort::kFirst>(xr, yr, kAll);
+    V br = pick<Sort::kSecond>(xr, yr, kAll);
+    V ai = pick<Sort::kFirst>(xi, yi, kAll);
+    V bi = pick<Sort::kSecond>(xi, yi, kAll);
+    butterflies<V, kForward>(ar, ai, br, bi, ur, ui);
+    store(work.re + i, pick<Sort::kBackFirst>(ar, br, kAll));
+    store(work.re + i + kWidth, pick<Sort::kBackSecond>(ar, br, kAll));
+    store(work.im + i, pick<Sort::kBackFirst>(ai, bi, kAll));
+    store(work.im + i + kWidth, pick<Sort::kBackSecond>(ai, bi, kAll));
   }
 }
 
-/// The output in natural order (exchanged by halves when centred) from the transposed layout.
+/// A stage of span kSpan, as the width of the vectors allows.
+template <class V, bool kForward, int kSpan>
+[[gnu::always_inline]] inline void stage(const Work& work, const Twiddles& table) {
+  if constexpr (kSpan >= kLanes<V>) {
+    natural_stage<V, kForward, kSpan>(work, table);
+  } else {
+    sorted_stage<V, kForward, kSpan>(work, table);
+  }
+}
+
+/// The output in natural order (exchanged by halves when centred) from the last stage.
 [[gnu::always_inline]] inline void copy_out(bool centred, const TransformArrays& arrays,
                                             const Work& work) {
   const int exchange = centred ? kOrigin : 0;
   for (int i = 0; i < kPoints; ++i) {
     const int from = kOutputSource[i ^ exchange];
-    arrays.out_re[i] = work.rows_re[from];
-    arrays.out_im[i] = work.rows_im[from];
+    arrays.out_re[i] = work.re[from];
+    arrays.out_im[i] = work.im[from];
   }
 }
 
 template <class V, bool kForward>
 [[gnu::always_inline]] inline void transform(bool centred, const TransformArrays& arrays,
                                              const Twiddles& table) {
-  alignas(64) double rows_re[kPoints];
-  alignas(64) double rows_im[kPoints];
-  const Work work = {arrays.work_re, arrays.work_im, rows_re, rows_im};
+  const Work work = {arrays.work_re, arrays.work_im};
   first_stage<V, kForward>(centred, arrays, work, table);
-  natural_stage<V, kForward, 64>(work, table);
-  natural_stage<V, kForward, 32>(work, table);
-  natural_stage<V, kForward, 16>(work, table);
-  natural_stage<V, kForward, 8>(work, table);
-  transpose(work);
-  row_stage<V, kForward, 4>(work, table);
-  row_stage<V, kForward, 2>(work, table);
-  row_stage<V, kForward, 1>(work, table);
+  stage<V, kForward, 64>(work, table);
+  stage<V, kForward, 32>(work, table);
+  stage<V, kForward, 16>(work, table);
+  stage<V, kForward, 8>(work, table);
+  stage<V, kForward, 4>(work, table);
+  stage<V, kForward, 2>(work, table);
+  stage<V, kForward, 1>(work, table);
   copy_out(centred, arrays, work);
 }
 
