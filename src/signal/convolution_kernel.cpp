@@ -76,11 +76,11 @@ constexpr TermRange terms_of(int s0, int count) {
 template <class V, int kChains, bool kMasked>
 [[gnu::always_inline]] inline void floating_sums(const double* left, const double* right,
                                                  double* out) {
-  using Masks = decltype(V{} < V{});
+  using Indices = decltype(V{} < V{});  // a 64-bit integer a lane
   constexpr int kWidth = kLanes<V>;
   constexpr int kBlock = kWidth * kChains;
   static_assert(kPoints % kBlock == 0 && kBlock <= kPad);
-  Masks lane{};
+  Indices lane{};
   for (int i = 0; i < kWidth; ++i) lane[i] = i;
   for (int s0 = kFirstSum; s0 < kEndSum; s0 += kBlock) {
     V sums[kChains];
@@ -95,7 +95,7 @@ template <class V, int kChains, bool kMasked>
         const int index = s0 + k * kWidth - j;
         const V term = load<V>(right + index) * l;
         if constexpr (kMasked) {
-          const Masks at = lane + index;
+          const Indices at = lane + index;
           sums[k] = ((at >= 0) & (at <= kLast)) ? term + sums[k] : sums[k];
         } else {
           sums[k] = term + sums[k];

@@ -14,7 +14,6 @@ namespace vexa::simd {
 template <int kBytes>
 struct Lanes {
   using Doubles [[gnu::vector_size(kBytes)]] = double;
-  using Masks [[gnu::vector_size(kBytes)]] = std::int64_t;
   using Words [[gnu::vector_size(kBytes)]] = std::uint32_t;
   /// As many 32-bit integers as Doubles has lanes.
   using Int32s [[gnu::vector_size(kBytes / 2)]] = std::int32_t;
