@@ -44,7 +44,7 @@ struct Padded {
 
 /// Whether every lane of v is 0.0.
 template <class V>
-[[gnu::always_inline]] inline bool all_zero(V v) {
+[[gnu::always_inline]] inline bool all_zero(const V& v) {
   bool all = true;
   for (int i = 0; i < kLanes<V>; ++i) all &= v[i] == 0.0;
   return all;

@@ -88,7 +88,8 @@ struct Pair {
 /// The butterflies of the lanes of (ar, ai) and (br, bi) with the twiddles (ur, ui), in place;
 /// the forward transform halves.
 template <class V, bool kForward>
-[[gnu::always_inline]] inline void butterflies(V& ar, V& ai, V& br, V& bi, V ur, V ui) {
+[[gnu::always_inline]] inline void butterflies(V& ar, V& ai, V& br, V& bi, const V& ur,
+                                               const V& ui) {
   const V tr = br + ar;
   const V ti = bi + ai;
   const V dr = ar - br;
@@ -108,7 +109,8 @@ template <class V, bool kForward>
 
 /// The butterflies of the lanes of from, written to to.
 template <class V, bool kForward>
-[[gnu::always_inline]] inline void butterflies(const Pair& from, const Pair& to, V ur, V ui) {
+[[gnu::always_inline]] inline void butterflies(const Pair& from, const Pair& to, const V& ur,
+                                               const V& ui) {
   V ar = load<V>(from.a_re);
   V ai = load<V>(from.a_im);
   V br = load<V>(from.b_re);
@@ -122,7 +124,7 @@ template <class V, bool kForward>
 
 /// The same butterflies from and to the same places.
 template <class V, bool kForward>
-[[gnu::always_inline]] inline void butterflies(const Pair& at, V ur, V ui) {
+[[gnu::always_inline]] inline void butterflies(const Pair& at, const V& ur, const V& ui) {
   butterflies<V, kForward>(at, at, ur, ui);
 }
 
@@ -199,7 +201,7 @@ struct Sorting {
 
 /// The lanes kLanes of the concatenation of x and y.
 template <const auto& kLanesOf, class V, std::size_t... I>
-[[gnu::always_inline]] inline V pick(V x, V y, std::index_sequence<I...>) {
+[[gnu::always_inline]] inline V pick(const V& x, const V& y, std::index_sequence<I...>) {
   return __builtin_shufflevector(x, y, kLanesOf[I]...);
 }
 

@@ -38,7 +38,7 @@ template <class V, class T>
 
 /// Writes v at p, which needs no alignment.
 template <class V, class T>
-[[gnu::always_inline]] inline void store(T* p, V v) {
+[[gnu::always_inline]] inline void store(T* p, const V& v) {
   std::memcpy(p, &v, sizeof v);
 }
 
