@@ -17,7 +17,7 @@ import statistics
 import subprocess
 import sys
 
-KERNELS = ["FT", "IFT", "CONV", "CORR", "FAST_CONV"]
+KERNELS = ["FT", "IFT", "CONV", "CORR", "FAST_CONV", "FAST_CONV_WIDE"]
 
 NUMPY_SCRIPT = r"""
 import json, timeit
@@ -65,6 +65,10 @@ TARGETS = [
     ("FAST_CONV", "avx2", "CONV", 1 / 2, "<= 1/2 CONV"),
     ("FAST_CONV", "avx512", "CONV", 1 / 2, "<= 1/2 CONV"),
     ("FAST_CONV", "baseline", "CONV", 1 / 2, "<= 1/2 CONV"),
+    # Values beyond 16 bits, which take the 32-bit sums.
+    ("FAST_CONV_WIDE", "avx2", "CONV", 1 / 2, "<= 1/2 CONV"),
+    ("FAST_CONV_WIDE", "avx512", "CONV", 1 / 2, "<= 1/2 CONV"),
+    ("FAST_CONV_WIDE", "baseline", "CONV", 1 / 2, "<= 1/2 CONV"),
 ]
 
 
@@ -123,7 +127,7 @@ def main():
     best = paths[-1]
     print(f"pinned to CPU {args.cpu}, {args.rounds} interleaved rounds, medians in ns; "
           f"paths {', '.join(paths)}")
-    header = f"{'work':<10} {'path':<9} {'VEXA':>9} {'numpy':>9} {'Octave':>9} {'ratio':>7}  target"
+    header = f"{'work':<14} {'path':<9} {'VEXA':>9} {'numpy':>9} {'Octave':>9} {'ratio':>7}  target"
     print(header)
     print("-" * (len(header) + 24))
     for work, path, against, target, text in TARGETS:
@@ -135,7 +139,7 @@ def main():
         octave_figure = median("Octave", work)
         ratio = mine / base if base else None
         verdict = "-" if target is None or ratio is None else ("met" if ratio <= target else "NOT met")
-        print(f"{work:<10} {path:<9} {mine:>9.0f} "
+        print(f"{work:<14} {path:<9} {mine:>9.0f} "
               f"{median('numpy', work) or float('nan'):>9.0f} "
               f"{octave_figure if octave_figure is not None else float('nan'):>9.0f} "
               f"{ratio:>7.3f}  {text} ({'vs ' + against}): {verdict}")

@@ -75,10 +75,11 @@ void BM_Correlation(benchmark::State& state) {
 }
 BENCHMARK(BM_Correlation)->Name("CORR");
 
-void BM_FastConvolution(benchmark::State& state) {
-  // Values of a few hundred, so that the truncation keeps something of each.
-  const SignalArray l = operand(300.0);
-  const SignalArray r = operand(200.0);
+/// FAST CONV of operands scaled by scale: up to a few hundred the values fit in 16 bits and take
+/// pairs of terms at once, in the millions they take the 32-bit sums.
+void BM_FastConvolution(benchmark::State& state, double scale) {
+  const SignalArray l = operand(1.5 * scale);
+  const SignalArray r = operand(scale);
   SignalArray y;
   for (auto _ : state) {
     benchmark::DoNotOptimize(vexa::integer_convolution_sums(l.re.data(), r.re.data(), y.re.data()));
@@ -86,6 +87,7 @@ void BM_FastConvolution(benchmark::State& state) {
   }
   label(state);
 }
-BENCHMARK(BM_FastConvolution)->Name("FAST_CONV");
+BENCHMARK_CAPTURE(BM_FastConvolution, FAST_CONV, 200.0)->Name("FAST_CONV");
+BENCHMARK_CAPTURE(BM_FastConvolution, FAST_CONV_WIDE, 2e6)->Name("FAST_CONV_WIDE");
 
 }  // namespace
