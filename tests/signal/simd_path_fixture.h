@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,7 +20,29 @@
 
 namespace vexa::test {
 
-/// Runs on the path of its parameter, forced through VEXA_SIMD, and puts the choice back after.
+/// VEXA_SIMD as the test run found it, put back (and the path chosen again) when it goes.
+class SavedSimdSetting {
+ public:
+  SavedSimdSetting() {
+    const char* setting = std::getenv("VEXA_SIMD");
+    if (setting != nullptr) saved_ = setting;
+  }
+  ~SavedSimdSetting() {
+    if (saved_) {
+      setenv("VEXA_SIMD", saved_->c_str(), 1);
+    } else {
+      unsetenv("VEXA_SIMD");
+    }
+    reselect_simd_path();
+  }
+  SavedSimdSetting(const SavedSimdSetting&) = delete;
+  SavedSimdSetting& operator=(const SavedSimdSetting&) = delete;
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+/// Runs on the path of its parameter, forced through VEXA_SIMD.
 class SimdPathTest : public SignalTest, public ::testing::WithParamInterface<SimdPath> {
  protected:
   void SetUp() override {
@@ -30,11 +53,9 @@ class SimdPathTest : public SignalTest, public ::testing::WithParamInterface<Sim
     setenv("VEXA_SIMD", simd_path_name(GetParam()), 1);
     ASSERT_EQ(reselect_simd_path(), GetParam());
   }
-  void TearDown() override {
-    unsetenv("VEXA_SIMD");
-    reselect_simd_path();
-    SignalTest::TearDown();
-  }
+
+ private:
+  SavedSimdSetting saved_;
 };
 
 inline std::string path_name(const ::testing::TestParamInfo<SimdPath>& info) {

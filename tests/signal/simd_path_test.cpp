@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 
+#include "simd_path_fixture.h"
+
 namespace vexa::test {
 namespace {
 
@@ -17,6 +19,7 @@ SimdPath widest() {
 }
 
 TEST(SimdPath, TheEnvironmentForcesARunnablePathAndNothingElse) {
+  const SavedSimdSetting saved;
   EXPECT_TRUE(simd_path_supported(SimdPath::kBaseline));
   const struct {
     const char* setting;
