@@ -8,9 +8,14 @@ packages=(
   libncurses-dev libcairo2-dev libfreetype-dev libsdl2-dev fonts-dejavu-core
   tmux man-db groff-base
 )
-if [ "${1:-}" = "--test" ]; then
-  packages+=(poppler-utils librsvg2-bin hp2xx lintian)
-fi
+for option in "$@"; do
+  case "$option" in
+    --test) packages+=(poppler-utils librsvg2-bin hp2xx lintian) ;;
+    # Measuring tools for bench/compare.py only; VEXA and its tests do not use them.
+    --bench) packages+=(python3-numpy xvfb) ;;
+    --octave) packages+=(python3-numpy xvfb octave) ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -16,7 +16,7 @@ int hartley_transform(SignalArray& operand, SignalArray& result);
 /// IHT: refused with "HARTLEY NOT IMPLEMENTED".
 int inverse_hartley_transform(SignalArray& operand, SignalArray& result);
 /// Radix-2 decimation-in-frequency transform in place, butterflies first and bit reversal last;
-/// direction +1 forward (halving every stage), -1 inverse (no scaling); n is 256.
+/// direction +1 forward (halving every stage), -1 inverse (no scaling); n must be 256.
 void transform_in_place(int direction, int n, double* re, double* im);
 
 }  // namespace vexa

@@ -1,0 +1,271 @@
+// The outputs advance together, a block of them per pass over the left operand: at each j every
+// output of the block takes its term, so one output's sum still runs through j in order. The
+// right operand is read from a copy with zeros on both sides, so that a block needs no bounds;
+// a zero taken from there adds a product of 0.0 and the left value. That adds nothing (a sum that
+// starts from +0.0 is never -0.0) unless the left value is infinite or NaN, and then those
+// terms are masked out instead. Integer sums wrap modulo 2^32 and so may take any order.
+
+#include "signal/convolution_kernel.h"
+
+#include <algorithm>
+#include <array>
+
+#include "interp/workspace.h"
+#include "signal/halfword_convolution.h"
+#include "signal/simd_path.h"
+#include "signal/simd_vector.h"
+
+// No vector crosses a call boundary: every function taking one is inlined into the entry point
+// compiled for its instruction set, so the ABI note on vector arguments does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace vexa {
+namespace {
+
+using simd::kLanes;
+using simd::load;
+using simd::splat;
+using simd::store;
+
+constexpr int kLast = kPoints - 1;
+constexpr int kPad = 64;  // zeros on each side: at least a block less one
+
+/// An operand with kPad zeros before and after it.
+template <class T>
+struct Padded {
+  std::array<T, kPad + kPoints + kPad> values{};
+  explicit Padded(const T* from) { std::copy(from, from + kPoints, values.begin() + kPad); }
+  /// Where point 0 is; points -kPad to 255 + kPad may be read.
+  const T* origin() const { return values.data() + kPad; }
+};
+
+// The checks below compute with doubles rather than accumulate comparison masks, which GCC 12
+// takes apart lane by lane on SSE2: x - x is 0.0 for a finite x and NaN for the others.
+
+/// Whether every lane of v is 0.0.
+template <class V>
+[[gnu::always_inline]] inline bool all_zero(const V& v) {
+  bool all = true;
+  for (int i = 0; i < kLanes<V>; ++i) all &= v[i] == 0.0;
+  return all;
+}
+
+/// Whether all 256 values are finite.
+template <class V>
+[[gnu::always_inline]] inline bool all_finite(const double* values) {
+  V differences{};
+  for (int i = 0; i < kPoints; i += kLanes<V>) {
+    const V x = load<V>(values + i);
+    differences += x - x;
+  }
+  return all_zero(differences);
+}
+
+/// The first and last j of the terms of the sums s0 to s0 + count - 1.
+struct TermRange {
+  int first;
+  int last;
+};
+
+constexpr TermRange terms_of(int s0, int count) {
+  return {std::max(0, s0 - kLast), std::min(s0 + count - 1, kLast)};
+}
+
+/// The floating sums, kChains vectors of outputs a block; kMasked leaves out the terms whose
+/// right index is outside the operand instead of adding their zero product.
+template <class V, int kChains, bool kMasked>
+[[gnu::always_inline]] inline void floating_sums(const double* left, const double* right,
+                                                 double* out) {
+  using Indices = decltype(V{} < V{});  // a 64-bit integer a lane
+  constexpr int kWidth = kLanes<V>;
+  constexpr int kBlock = kWidth * kChains;
+  static_assert(kPoints % kBlock == 0 && kBlock <= kPad);
+  Indices lane{};
+  for (int i = 0; i < kWidth; ++i) lane[i] = i;
+  for (int s0 = kFirstSum; s0 < kEndSum; s0 += kBlock) {
+    V sums[kChains];
+#pragma GCC unroll 16
+    for (auto& sum : sums) sum = splat<V>(0.0);
+    const TermRange range = terms_of(s0, kBlock);
+    for (int j = range.first; j <= range.last; ++j) {
+      const double l = left[j];
+      // Unrolled, so that the sums stay in registers.
+#pragma GCC unroll 16
+      for (int k = 0; k < kChains; ++k) {
+        const int index = s0 + k * kWidth - j;
+        const V term = load<V>(right + index) * l;
+        if constexpr (kMasked) {
+          const Indices at = lane + index;
+          sums[k] = ((at >= 0) & (at <= kLast)) ? term + sums[k] : sums[k];
+        } else {
+          sums[k] = term + sums[k];
+        }
+      }
+    }
+#pragma GCC unroll 16
+    for (int k = 0; k < kChains; ++k) store(out + s0 - kFirstSum + k * kWidth, sums[k]);
+  }
+}
+
+/// The width of the vectors that compare: GCC 12 takes 64-byte comparisons apart lane by lane.
+template <int kBytes>
+inline constexpr int kCompareBytes = kBytes < 32 ? kBytes : 32;
+
+template <int kBytes, int kChains>
+[[gnu::always_inline]] inline void convolution_sums_with(const double* left, const double* right,
+                                                         double* out) {
+  using V = typename simd::Lanes<kBytes>::Doubles;
+  using Compared = typename simd::Lanes<kCompareBytes<kBytes>>::Doubles;
+  if (all_finite<Compared>(left)) {
+    floating_sums<V, kChains, false>(left, right, out);
+  } else {
+    floating_sums<Compared, kChains * kBytes / kCompareBytes<kBytes>, true>(left, right, out);
+  }
+}
+
+/// The range check first, so that no value outside the range is ever converted.
+template <int kBytes>
+[[gnu::always_inline]] inline bool truncate_with(const double* from, std::int32_t* to) {
+  using V = typename simd::Lanes<kBytes>::Doubles;
+  using Int32s = typename simd::Lanes<kBytes>::Int32s;
+  constexpr int kWidth = kLanes<V>;
+  // trunc(x) lies in [-2^31, 2^31 - 1] exactly when x lies in (-2^31 - 1, 2^31); NaN in neither.
+  V differences{};
+  V lowest{};
+  V highest{};
+  for (int i = 0; i < kPoints; i += kWidth) {
+    const V x = load<V>(from + i);
+    differences += x - x;
+    lowest = x < lowest ? x : lowest;
+    highest = x > highest ? x : highest;
+  }
+  bool fits = all_zero(differences);
+  for (int i = 0; i < kWidth; ++i) fits &= lowest[i] > -2147483649.0 && highest[i] < 2147483648.0;
+  if (!fits) return false;
+  for (int i = 0; i < kPoints; i += kWidth) {
+    store(to + i, __builtin_convertvector(load<V>(from + i), Int32s));
+  }
+  return true;
+}
+
+template <int kBytes, int kChains>
+[[gnu::always_inline]] inline void integer_sums_with(const std::int32_t* left,
+                                                     const std::int32_t* right, std::int32_t* out) {
+  using W = typename simd::Lanes<kBytes>::Words;
+  constexpr int kWidth = kLanes<W>;
+  constexpr int kBlock = kWidth * kChains;
+  static_assert(kPoints % kBlock == 0 && kBlock <= kPad);
+  for (int s0 = kFirstSum; s0 < kEndSum; s0 += kBlock) {
+    W sums[kChains] = {};
+    const TermRange range = terms_of(s0, kBlock);
+    for (int j = range.first; j <= range.last; ++j) {
+      const auto l = static_cast<std::uint32_t>(left[j]);
+      // Unrolled, so that the sums stay in registers.
+#pragma GCC unroll 16
+      for (int k = 0; k < kChains; ++k) {
+        sums[k] += load<W>(right + s0 + k * kWidth - j) * l;
+      }
+    }
+#pragma GCC unroll 16
+    for (int k = 0; k < kChains; ++k) store(out + s0 - kFirstSum + k * kWidth, sums[k]);
+  }
+}
+
+// The entry points of each instruction set: 16 bytes is SSE2 on x86-64 and NEON on arm64.
+
+void convolution_baseline(const double* left, const double* right, double* out) {
+  convolution_sums_with<16, 8>(left, right, out);
+}
+bool truncate_baseline(const double* from, std::int32_t* to) {
+  return truncate_with<16>(from, to);
+}
+void integer_baseline(const std::int32_t* left, const std::int32_t* right, std::int32_t* out) {
+  integer_sums_with<16, 4>(left, right, out);
+}
+
+#if defined(__x86_64__)
+[[VEXA_TARGET_AVX2]] void convolution_avx2(const double* left, const double* right, double* out) {
+  convolution_sums_with<32, 8>(left, right, out);
+}
+[[VEXA_TARGET_AVX2]] bool truncate_avx2(const double* from, std::int32_t* to) {
+  return truncate_with<32>(from, to);
+}
+[[VEXA_TARGET_AVX2]] void integer_avx2(const std::int32_t* left, const std::int32_t* right,
+                                       std::int32_t* out) {
+  integer_sums_with<32, 4>(left, right, out);
+}
+
+[[VEXA_TARGET_AVX512]] void convolution_avx512(const double* left, const double* right,
+                                               double* out) {
+  convolution_sums_with<64, 4>(left, right, out);
+}
+[[VEXA_TARGET_AVX512]] bool truncate_avx512(const double* from, std::int32_t* to) {
+  return truncate_with<kCompareBytes<64>>(from, to);
+}
+[[VEXA_TARGET_AVX512]] void integer_avx512(const std::int32_t* left, const std::int32_t* right,
+                                           std::int32_t* out) {
+  integer_sums_with<64, 4>(left, right, out);
+}
+#endif
+
+}  // namespace
+
+void convolution_sums(const double* left, const double* right, double* out) {
+  const Padded<double> padded(right);
+#if defined(__x86_64__)
+  switch (simd_path()) {
+    case SimdPath::kAvx512:
+      return convolution_avx512(left, padded.origin(), out);
+    case SimdPath::kAvx2:
+      return convolution_avx2(left, padded.origin(), out);
+    case SimdPath::kBaseline:
+      break;
+  }
+#endif
+  convolution_baseline(left, padded.origin(), out);
+}
+
+namespace {
+
+bool truncate_to_int32(const double* from, std::int32_t* to) {
+#if defined(__x86_64__)
+  switch (simd_path()) {
+    case SimdPath::kAvx512:
+      return truncate_avx512(from, to);
+    case SimdPath::kAvx2:
+      return truncate_avx2(from, to);
+    case SimdPath::kBaseline:
+      break;
+  }
+#endif
+  return truncate_baseline(from, to);
+}
+
+void integer_sums(const std::int32_t* left, const std::int32_t* right, std::int32_t* out) {
+  const Padded<std::int32_t> padded(right);
+#if defined(__x86_64__)
+  switch (simd_path()) {
+    case SimdPath::kAvx512:
+      return integer_avx512(left, padded.origin(), out);
+    case SimdPath::kAvx2:
+      return integer_avx2(left, padded.origin(), out);
+    case SimdPath::kBaseline:
+      break;
+  }
+#endif
+  integer_baseline(left, padded.origin(), out);
+}
+
+}  // namespace
+
+bool integer_convolution_sums(const double* left, const double* right, double* out) {
+  std::int32_t il[kPoints];
+  std::int32_t ir[kPoints];
+  if (!truncate_to_int32(left, il) || !truncate_to_int32(right, ir)) return false;
+  std::int32_t sums[kPoints];
+  if (!halfword_convolution_sums(il, ir, sums)) integer_sums(il, ir, sums);
+  for (int i = 0; i < kPoints; ++i) out[i] = static_cast<double>(sums[i]);
+  return true;
+}
+
+}  // namespace vexa

@@ -1,0 +1,185 @@
+// Two terms at a time: lane s multiplies the 16-bit pair (right[s - j], right[s - j - 1]) with
+// (left[j], left[j + 1]) and adds the two products in 32 bits. Integer sums wrap modulo 2^32, so
+// their order is free, and the one product pair that overflows a 32-bit lane (all four values
+// -32768, giving 2^31) wraps to the value the sum takes modulo 2^32 anyway. Values outside the
+// operands are zeros, and so are their products.
+
+#include "signal/halfword_convolution.h"
+
+#include <algorithm>
+
+#include "signal/convolution_kernel.h"
+#include "signal/simd_path.h"
+#include "signal/simd_vector.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace vexa {
+
+#if defined(__x86_64__)
+namespace {
+
+constexpr int kLast = kPoints - 1;
+constexpr int kPad = 64;  // zeros on each side: at least a block less one
+
+using Words = simd::Lanes<16>::Words;
+
+bool fits_int16(const std::int32_t* values) {
+  auto fits = Words{} == Words{};
+  // -32768..32767 moved to 0..65535; the rest wraps beyond it.
+  for (int i = 0; i < kPoints; i += simd::kLanes<Words>) {
+    fits &= simd::load<Words>(values + i) + 32768u <= 65535u;
+  }
+  bool all = true;
+  for (int i = 0; i < simd::kLanes<Words>; ++i) all &= fits[i] != 0;
+  return all;
+}
+
+/// An operand with kPad zeros before and after it.
+struct Padded {
+  std::int32_t values[kPad + kPoints + kPad] = {};
+  explicit Padded(const std::int32_t* from) { std::copy(from, from + kPoints, values + kPad); }
+  /// The words whose low halves are the values from i on and whose high halves those from
+  /// i + step on.
+  Words pairs(int i, int step) const {
+    const auto low = simd::load<Words>(values + kPad + i) & 0xffffu;
+    const auto high = simd::load<Words>(values + kPad + i + step) << 16;
+    return low | high;
+  }
+};
+
+/// The pairs of the right operand: word k holds (right[k], right[k - 1]), for k from 4 - kPad to
+/// 255 + kPad.
+struct RightPairs {
+  std::int32_t words[kPad + kPoints + kPad] = {};
+  explicit RightPairs(const std::int32_t* right) {
+    const Padded padded(right);
+    for (int k = 4 - kPad; k < kPoints + kPad; k += simd::kLanes<Words>) {
+      simd::store(words + kPad + k, padded.pairs(k, -1));
+    }
+  }
+  const std::int32_t* origin() const { return words + kPad; }
+};
+
+/// The pairs of the left operand: word j holds (left[j], left[j + 1]), for j from 0 to 259.
+struct LeftPairs {
+  std::int32_t words[kPoints + 4];
+  explicit LeftPairs(const std::int32_t* left) {
+    const Padded padded(left);
+    for (int j = 0; j < kPoints + 4; j += simd::kLanes<Words>) {
+      simd::store(words + j, padded.pairs(j, 1));
+    }
+  }
+};
+
+/// The first and last j of the terms of the block of count sums from s0.
+int first_term(int s0) {
+  return std::max(0, s0 - kLast);
+}
+int last_term(int s0, int count) {
+  return std::min(s0 + count - 1, kLast);
+}
+
+void sums_sse2(const LeftPairs& left, const RightPairs& right, std::int32_t* out) {
+  constexpr int kWidth = 4;
+  constexpr int kChains = 4;  // more would not stay in the 16 registers
+  constexpr int kBlock = kWidth * kChains;
+  for (int s0 = kFirstSum; s0 < kEndSum; s0 += kBlock) {
+    __m128i sums[kChains];
+#pragma GCC unroll 8
+    for (auto& sum : sums) sum = _mm_setzero_si128();
+    for (int j = first_term(s0); j <= last_term(s0, kBlock); j += 2) {
+      const __m128i l = _mm_set1_epi32(left.words[j]);
+#pragma GCC unroll 8
+      for (int k = 0; k < kChains; ++k) {
+        const auto* r = reinterpret_cast<const __m128i*>(right.origin() + s0 + k * kWidth - j);
+        sums[k] = _mm_add_epi32(sums[k], _mm_madd_epi16(_mm_loadu_si128(r), l));
+      }
+    }
+#pragma GCC unroll 8
+    for (int k = 0; k < kChains; ++k) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + s0 - kFirstSum + k * kWidth), sums[k]);
+    }
+  }
+}
+
+[[VEXA_TARGET_AVX2]] void sums_avx2(const LeftPairs& left, const RightPairs& right,
+                                    std::int32_t* out) {
+  constexpr int kWidth = 8;
+  constexpr int kChains = 4;
+  constexpr int kBlock = kWidth * kChains;
+  for (int s0 = kFirstSum; s0 < kEndSum; s0 += kBlock) {
+    __m256i sums[kChains];
+#pragma GCC unroll 4
+    for (auto& sum : sums) sum = _mm256_setzero_si256();
+    for (int j = first_term(s0); j <= last_term(s0, kBlock); j += 2) {
+      const __m256i l = _mm256_set1_epi32(left.words[j]);
+#pragma GCC unroll 4
+      for (int k = 0; k < kChains; ++k) {
+        const auto* r = reinterpret_cast<const __m256i*>(right.origin() + s0 + k * kWidth - j);
+        sums[k] = _mm256_add_epi32(sums[k], _mm256_madd_epi16(_mm256_loadu_si256(r), l));
+      }
+    }
+#pragma GCC unroll 4
+    for (int k = 0; k < kChains; ++k) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + s0 - kFirstSum + k * kWidth), sums[k]);
+    }
+  }
+}
+
+[[VEXA_TARGET_AVX512]] void sums_avx512(const LeftPairs& left, const RightPairs& right,
+                                        std::int32_t* out) {
+  constexpr int kWidth = 16;
+  constexpr int kChains = 2;
+  constexpr int kBlock = kWidth * kChains;
+  for (int s0 = kFirstSum; s0 < kEndSum; s0 += kBlock) {
+    __m512i sums[kChains];
+#pragma GCC unroll 2
+    for (auto& sum : sums) sum = _mm512_setzero_si512();
+    for (int j = first_term(s0); j <= last_term(s0, kBlock); j += 2) {
+      const __m512i l = _mm512_set1_epi32(left.words[j]);
+#pragma GCC unroll 2
+      for (int k = 0; k < kChains; ++k) {
+        const auto* r = reinterpret_cast<const __m512i*>(right.origin() + s0 + k * kWidth - j);
+        sums[k] = _mm512_add_epi32(sums[k], _mm512_madd_epi16(_mm512_loadu_si512(r), l));
+      }
+    }
+#pragma GCC unroll 2
+    for (int k = 0; k < kChains; ++k) {
+      _mm512_storeu_si512(reinterpret_cast<__m512i*>(out + s0 - kFirstSum + k * kWidth), sums[k]);
+    }
+  }
+}
+
+}  // namespace
+
+bool halfword_convolution_sums(const std::int32_t* left, const std::int32_t* right,
+                               std::int32_t* out) {
+  if (!fits_int16(left) || !fits_int16(right)) return false;
+  const LeftPairs left_pairs(left);
+  const RightPairs right_pairs(right);
+  switch (simd_path()) {
+    case SimdPath::kAvx512:
+      sums_avx512(left_pairs, right_pairs, out);
+      break;
+    case SimdPath::kAvx2:
+      sums_avx2(left_pairs, right_pairs, out);
+      break;
+    case SimdPath::kBaseline:
+      sums_sse2(left_pairs, right_pairs, out);
+      break;
+  }
+  return true;
+}
+
+#else
+
+bool halfword_convolution_sums(const std::int32_t*, const std::int32_t*, std::int32_t*) {
+  return false;
+}
+
+#endif
+
+}  // namespace vexa

@@ -1,0 +1,26 @@
+#pragma once
+// The vector instructions the signal kernels run with: chosen once from what the processor
+// supports, or forced through the environment variable VEXA_SIMD (baseline, avx2 or avx512) so
+// that every path can be run and compared on one machine. Every path gives the same bits.
+
+// The instruction sets of the wide paths, as the target attributes of their kernels name them
+// ([[VEXA_TARGET_AVX2]]). The AVX-512 path takes DQ, BW and VL with the foundation: without them
+// the compiler takes the vector comparisons apart lane by lane.
+#define VEXA_TARGET_AVX2 gnu::target("avx2")
+#define VEXA_TARGET_AVX512 gnu::target("avx512f,avx512dq,avx512bw,avx512vl")
+
+namespace vexa {
+
+/// The kernel variants, from the plain x86-64 (or arm64) instruction set up.
+enum class SimdPath { kBaseline, kAvx2, kAvx512 };
+
+/// The path the kernels take now.
+SimdPath simd_path();
+/// Chooses the path again from VEXA_SIMD and the processor; returns the new choice.
+SimdPath reselect_simd_path();
+/// Whether this processor can run path.
+bool simd_path_supported(SimdPath path);
+/// "baseline", "avx2" or "avx512".
+const char* simd_path_name(SimdPath path);
+
+}  // namespace vexa

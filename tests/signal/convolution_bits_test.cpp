@@ -1,0 +1,138 @@
+// CONV, CORR and FAST CONV on every vector path against the straightforward sums kept here,
+// compared byte for byte, and the FAST CONV range check on every path.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "signal/convolution.h"
+#include "simd_path_fixture.h"
+
+namespace vexa::test {
+namespace {
+
+constexpr int kLast = kPoints - 1;
+constexpr int kFirstSum = kPoints / 2;
+constexpr int kEndSum = kFirstSum + kPoints;
+
+// The sums as first written: one output at a time, its terms in increasing j.
+
+SignalArray reference_convolution(const SignalArray& left, const SignalArray& right) {
+  SignalArray result;
+  for (int s = kFirstSum; s < kEndSum; ++s) {
+    double sum = 0.0;
+    for (int j = std::max(0, s - kLast); j <= std::min(s, kLast); ++j) {
+      sum = right.re[s - j] * left.re[j] + sum;
+    }
+    result.re[s - kFirstSum] = sum;
+  }
+  return result;
+}
+
+/// The integer sums; the operands must truncate to 32-bit integers.
+SignalArray reference_integer_convolution(const SignalArray& left, const SignalArray& right) {
+  std::int32_t il[kPoints];
+  std::int32_t ir[kPoints];
+  for (int i = 0; i < kPoints; ++i) {
+    il[i] = static_cast<std::int32_t>(std::trunc(left.re[i]));
+    ir[i] = static_cast<std::int32_t>(std::trunc(right.re[i]));
+  }
+  SignalArray result;
+  for (int s = kFirstSum; s < kEndSum; ++s) {
+    std::uint32_t acc = 0;
+    for (int j = std::max(0, s - kLast); j <= std::min(s, kLast); ++j) {
+      acc += static_cast<std::uint32_t>(ir[s - j]) * static_cast<std::uint32_t>(il[j]);
+    }
+    result.re[s - kFirstSum] = static_cast<double>(static_cast<std::int32_t>(acc));
+  }
+  return result;
+}
+
+SignalArray reversed(const SignalArray& x) {
+  SignalArray y = x;
+  std::reverse(y.re.begin(), y.re.end());
+  return y;
+}
+
+/// Integers of up to the given number of bits with fractions to drop, both signs; a third of
+/// them across the whole 32-bit range unless narrow.
+SignalArray integer_operand(std::uint64_t seed, bool narrow) {
+  std::mt19937_64 bits(seed);
+  return make_array([&](int i) {
+    const auto whole = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits()));
+    const double fraction = static_cast<double>(bits() >> 11) * 0x1p-53;
+    const double value = i % 3 == 0 && !narrow ? whole : whole % 32768;
+    return value < 0 ? value - fraction : value + fraction;
+  });
+}
+
+class ConvolutionBitsTest : public SimdPathTest {};
+
+TEST_P(ConvolutionBitsTest, ConvAndCorrGiveTheBitsOfTheStraightforwardSums) {
+  const auto operands = rounding_operands();
+  for (const auto& l : operands) {
+    for (const auto& r : operands) {
+      SCOPED_TRACE(std::string(l.name) + " with " + r.name);
+      left() = l.array;
+      right() = r.array;
+      convolution(left(), right(), result());
+      EXPECT_TRUE(same_bits(result().re.data(), reference_convolution(l.array, r.array).re.data()));
+      left() = l.array;
+      right() = r.array;
+      correlation(left(), right(), result());
+      const SignalArray expected = reference_convolution(reversed(l.array), r.array);
+      EXPECT_TRUE(same_bits(result().re.data(), expected.re.data())) << "CORR";
+    }
+  }
+}
+
+TEST_P(ConvolutionBitsTest, FastConvGivesTheWrappedIntegerSums) {
+  workspace.fast_conv_flag = 1;
+  // Values that fit in 16 bits take pairs of terms at once, the others the 32-bit sums: both,
+  // the edges of 16 bits, and -32768 everywhere, whose pairs of products overflow a lane.
+  const SignalArray operands[] = {integer_operand(1, false),
+                                  integer_operand(2, true),
+                                  integer_operand(3, true),
+                                  make_array([](int i) { return i % 2 == 0 ? 32767.9 : -32768.9; }),
+                                  make_array([](int) { return -32768.0; }),
+                                  make_array([](int i) { return 32768.0 - i; })};
+  for (const auto& l : operands) {
+    for (const auto& r : operands) {
+      left() = l;
+      right() = r;
+      convolution(left(), right(), result());
+      EXPECT_TRUE(same_bits(result().re.data(), reference_integer_convolution(l, r).re.data()));
+    }
+  }
+}
+
+TEST_P(ConvolutionBitsTest, FastConvRangeCheckAtEveryPoint) {
+  // The first point and the last of each operand, so that no lane of a vector is left out.
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double value;
+    bool fits;
+  } cases[] = {{2147483647.99, true},  {-2147483648.99, true}, {2147483648.0, false},
+               {-2147483649.0, false}, {inf, false},           {machine_nan(), false}};
+  workspace.fast_conv_flag = 1;
+  for (const auto& c : cases) {
+    for (const int point : {0, 1, 127, 254, 255}) {
+      for (const bool on_left : {true, false}) {
+        left() = SignalArray{};
+        right() = SignalArray{};
+        (on_left ? left() : right()).re[point] = c.value;
+        EXPECT_EQ(abort_message([&] { convolution(left(), right(), result()); }),
+                  c.fits ? "(no abort)" : "FAST CONV VALUE OUT OF RANGE")
+            << c.value << " at " << point << (on_left ? " left" : " right");
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ConvolutionBitsTest, ::testing::ValuesIn(kEveryPath), path_name);
+
+}  // namespace
+}  // namespace vexa::test
