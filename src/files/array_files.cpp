@@ -8,9 +8,9 @@
 #include "display/message_line.h"
 #include "display/number_format.h"
 #include "files/number_reader.h"
-#include "files/replacement_file.h"
 #include "interp/errors.h"
 #include "interp/workspace.h"
+#include "platform/replacement_file.h"
 
 namespace vexa {
 namespace {
@@ -62,11 +62,11 @@ std::size_t format_line(double value, char (&line)[kLineSize]) {
 /// Writes one file as a whole new file; the old one stays unless every byte was written.
 void save_file(const ArrayDataFile& file) {
   show_message(file.save_text);
-  ReplacementFile out(file.name);
+  platform::ReplacementFile out(file.name);
   if (!out.is_open()) fail_statement(kWriteError);
   for (double value : values_of(file)) {
     char line[kLineSize];
-    if (!out.write(line, format_line(value, line))) fail_statement(kWriteError);
+    if (!out.write({line, format_line(value, line)})) fail_statement(kWriteError);
   }
   if (!out.commit()) fail_statement(kWriteError);
 }
