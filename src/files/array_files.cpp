@@ -10,6 +10,7 @@
 #include "files/number_reader.h"
 #include "interp/errors.h"
 #include "interp/workspace.h"
+#include "platform/pc/file_checks.h"
 #include "platform/replacement_file.h"
 
 namespace vexa {
@@ -75,7 +76,7 @@ void save_file(const ArrayDataFile& file) {
 /// values, the rest their old ones.
 void restore_file(const ArrayDataFile& file) {
   show_message(file.restore_text);
-  FileHandle in(std::fopen(file.name, "rb"));
+  FileHandle in(platform::open_regular_file(file.name));
   if (in == nullptr) fail_statement(kReadError);
   NumberReader reader(in.get());
   for (double& value : values_of(file)) {

@@ -17,6 +17,7 @@
 #include "platform/gsx/gsx.h"
 #include "platform/pc/console.h"
 #include "platform/screen_backend.h"
+#include "signal/program_data.h"
 
 namespace vexa {
 namespace {
@@ -54,8 +55,7 @@ void start_up() {
   workspace.token_list[0] = code::kMarker;
   workspace.token_pos = 1;
   workspace.panel_part[0] = workspace.panel_part[1] = workspace.panel_part[2] = 'r';
-  workspace.program_data_file.reset(std::fopen("vexa.dat", "rb"));
-  if (!workspace.program_data_file) fatal_error("READING PROGRAM FILES");
+  workspace.program_data_file = open_program_data("vexa.dat");
   show_title_pages();
   start_graphics();
   show_summary();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "e2e/vexa_session.h"
 
@@ -104,13 +105,39 @@ TEST(StartUp, EndOfInputAndCtrlC) {
   }
 }
 
-TEST(StartUp, MissingProgramFileIsFatalBeforeAnyScreen) {
-  VexaSession session;
-  std::remove(session.path("vexa.dat").c_str());
-  const SessionResult result = session.run(kPastStartUp);
-  EXPECT_EQ(result.out, "\aERROR READING PROGRAM FILES");
-  EXPECT_EQ(result.status, 1);
-  EXPECT_TRUE(only(result.trace, {"open", "vclear"}).empty());
+// A vexa.dat that is missing, cut short, grown, empty, a directory or a FIFO is noticed at once.
+TEST(StartUp, MissingOrDamagedProgramFileIsFatalBeforeAnyScreen) {
+  const std::string built = read_file(build_path("vexa.dat"));
+  const struct {
+    const char* label;
+    const char* bytes;  // nullptr: no file; "/" a directory, "|" a FIFO
+    std::size_t length;
+  } cases[] = {
+      {"missing", nullptr, 0},
+      {"empty", "", 0},
+      {"without its title pages", built.data(), built.size() - 2000},
+      {"one byte short", built.data(), built.size() - 1},
+      {"a directory", "/", 1},
+      {"a FIFO", "|", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    VexaSession session;
+    const std::string path = session.path("vexa.dat");
+    std::remove(path.c_str());
+    if (c.bytes == nullptr) {
+    } else if (std::string_view(c.bytes, c.length) == "/") {
+      mkdir(path.c_str(), 0755);
+    } else if (std::string_view(c.bytes, c.length) == "|") {
+      mkfifo(path.c_str(), 0644);
+    } else {
+      write_file(path, std::string(c.bytes, c.length));
+    }
+    const SessionResult result = session.run(kPastStartUp + "EXIT\n");
+    EXPECT_EQ(result.out, "\aERROR READING PROGRAM FILES");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(only(result.trace, {"open", "vclear"}).empty());
+  }
 }
 
 TEST(StartUp, AssignFileWithoutAScreenCannotLoadGsx) {

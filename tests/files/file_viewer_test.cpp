@@ -137,6 +137,7 @@ TEST_F(FileViewerTest, FindsNamesTypedInUpperCaseAndRefusesWhatCannotBeRead) {
   write_file("UPPER.TXT", numbers(30));
   write_file("readonly.txt", numbers(40));
   std::filesystem::permissions("readonly.txt", std::filesystem::perms(0444));
+  ASSERT_EQ(mkfifo("FIFO", 0644), 0);
   struct Case {
     const char* typed;
     bool opens;
@@ -144,8 +145,12 @@ TEST_F(FileViewerTest, FindsNamesTypedInUpperCaseAndRefusesWhatCannotBeRead) {
   };
   const Case cases[] = {
       {"sub/deeper/data.txt", true, 20},  // the editor turns it to SUB/DEEPER/DATA.TXT
-      {"UPPER.TXT", true, 30},           {"readonly.txt", true, 40},
-      {"missing.txt", false, 0},         {"sub", false, 0},  // a directory opens but cannot be read
+      {"UPPER.TXT", true, 30},
+      {"readonly.txt", true, 40},
+      {"missing.txt", false, 0},
+      {"sub", false, 0},        // a directory opens but cannot be read
+      {"FIFO", false, 0},       // refused at once: no writer is waited for
+      {"/dev/null", false, 0},  // a device is no data file either
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -1,6 +1,7 @@
 #pragma once
 // File checks and name lookup. Names are case-sensitive here and were not on DOS.
 
+#include <cstdio>
 #include <string>
 
 namespace platform {
@@ -13,5 +14,11 @@ bool can_read_write(const std::string& path);
 /// its directory that matches it ignoring case; the path unchanged where that fails. A bare name
 /// is looked up so in the current directory.
 std::string resolve_path_ignoring_case(const std::string& path);
+
+/// Opens path for reading when it is a regular file, nullptr otherwise (the caller closes it). A
+/// FIFO would hold the open until a writer came, and a directory or a device opens but gives no
+/// data: the open does not wait (O_NONBLOCK), the file is checked (fstat), then read in the
+/// ordinary blocking way.
+std::FILE* open_regular_file(const char* path);
 
 }  // namespace platform
