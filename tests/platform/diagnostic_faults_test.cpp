@@ -71,6 +71,7 @@ TEST(TraceFaults, EveryCallFailingIsOneLineOnStandardErrorAndTheRunGoesOn) {
       for (int error : kDiskErrors) {
         SCOPED_TRACE(std::string(file_call_name(call)) + " " + std::to_string(n) + " errno " +
                      std::to_string(error));
+        std::filesystem::remove(path);
         OutputCapture err(2, dir.file("stderr.txt"));
         FaultPlan plan(Fault{call, n, error});
         {
