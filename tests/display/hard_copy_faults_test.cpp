@@ -14,10 +14,14 @@
 #include <vector>
 
 #include "display/hard_copy.h"
+#include "display/screen_layout.h"
 #include "display_fixture.h"
 #include "interp/errors.h"
+#include "platform/screen/terminal_screen.h"
+#include "platform/screen_backend.h"
 #include "support/fault_plan.h"
 #include "support/platform_faults.h"
+#include "support/pseudo_terminal.h"
 #include "support/run_program.h"
 
 namespace vexa::test {
@@ -98,6 +102,17 @@ TEST_F(HardCopyFaultsTest, EveryCallFailingAtEveryPointKeepsTheEarlierCopiesAndL
   }
 }
 
+/// In a child process: no core file from SIGQUIT, then the copy, which the signal ends in the
+/// middle of its second write as a signal from outside would.
+[[noreturn]] void copy_ended_by(const Device& device, int signal_number) {
+  rlimit no_core{0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
+  FaultPlan plan(Fault{FileCall::write, 2, 0, signal_number}, in_working_directory);
+  PlatformFaults faults(plan);
+  copy_message(device.workstation);
+  _exit(0);
+}
+
 TEST_F(HardCopyFaultsTest, EndingSignalDuringAWriteRemovesTheFilesOfTheCopy) {
   for (const Device& device : kDevices) {
     for (int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
@@ -105,20 +120,40 @@ TEST_F(HardCopyFaultsTest, EndingSignalDuringAWriteRemovesTheFilesOfTheCopy) {
       start_screen();
       const std::map<std::string, std::string> before = directory_files();
       pid_t child = fork();
-      if (child == 0) {
-        rlimit no_core{0, 0};
-        setrlimit(RLIMIT_CORE, &no_core);
-        FaultPlan plan(Fault{FileCall::write, 2, 0, signal_number}, in_working_directory);
-        PlatformFaults faults(plan);
-        copy_message(device.workstation);
-        _exit(0);
-      }
+      if (child == 0) copy_ended_by(device, signal_number);
       int status = 0;
       waitpid(child, &status, 0);
       ASSERT_TRUE(WIFSIGNALED(status)) << status;
       EXPECT_EQ(WTERMSIG(status), signal_number);
       EXPECT_EQ(directory_files(), before);
       restart();
+    }
+  }
+}
+
+TEST_F(HardCopyFaultsTest, EndingSignalDuringAWriteInATerminalRestoresItAndRemovesTheFiles) {
+  for (const Device& device : kDevices) {
+    for (int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+      SCOPED_TRACE(std::string(device.name) + " " + std::to_string(signal_number));
+      write_assign(kWideAssign);
+      const std::map<std::string, std::string> before = directory_files();
+      PseudoTerminal terminal;
+      ASSERT_TRUE(terminal.ok());
+      const termios mode = terminal.mode();
+      pid_t child = fork();
+      if (child == 0) {
+        std::FILE* tty = terminal.take_in_child();
+        auto screen = platform::TerminalScreen::start(tty, tty, "xterm");
+        if (!screen) _exit(3);
+        platform::install_screen_backend(std::move(screen));
+        start_graphics();
+        copy_ended_by(device, signal_number);
+      }
+      const int status = terminal.drain_until_exit(child);
+      ASSERT_TRUE(WIFSIGNALED(status)) << status;
+      EXPECT_EQ(WTERMSIG(status), signal_number);
+      EXPECT_TRUE(same_mode(terminal.mode(), mode));
+      EXPECT_EQ(directory_files(), before);
     }
   }
 }
