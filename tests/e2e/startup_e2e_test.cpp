@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <string_view>
+#include <functional>
 
 #include "e2e/vexa_session.h"
 
@@ -108,31 +108,26 @@ TEST(StartUp, EndOfInputAndCtrlC) {
 // A vexa.dat that is missing, cut short, grown, empty, a directory or a FIFO is noticed at once.
 TEST(StartUp, MissingOrDamagedProgramFileIsFatalBeforeAnyScreen) {
   const std::string built = read_file(build_path("vexa.dat"));
+  const auto file_of = [](std::string bytes) {
+    return [bytes](const std::string& path) { write_file(path, bytes); };
+  };
   const struct {
     const char* label;
-    const char* bytes;  // nullptr: no file; "/" a directory, "|" a FIFO
-    std::size_t length;
+    std::function<void(const std::string&)> make;  // puts what the case names at the path
   } cases[] = {
-      {"missing", nullptr, 0},
-      {"empty", "", 0},
-      {"without its title pages", built.data(), built.size() - 2000},
-      {"one byte short", built.data(), built.size() - 1},
-      {"a directory", "/", 1},
-      {"a FIFO", "|", 1},
+      {"missing", [](const std::string&) {}},
+      {"empty", file_of("")},
+      {"without its title pages", file_of(built.substr(0, built.size() - 2000))},
+      {"one byte short", file_of(built.substr(0, built.size() - 1))},
+      {"a directory", [](const std::string& path) { mkdir(path.c_str(), 0755); }},
+      {"a FIFO", [](const std::string& path) { mkfifo(path.c_str(), 0644); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     VexaSession session;
     const std::string path = session.path("vexa.dat");
     std::remove(path.c_str());
-    if (c.bytes == nullptr) {
-    } else if (std::string_view(c.bytes, c.length) == "/") {
-      mkdir(path.c_str(), 0755);
-    } else if (std::string_view(c.bytes, c.length) == "|") {
-      mkfifo(path.c_str(), 0644);
-    } else {
-      write_file(path, std::string(c.bytes, c.length));
-    }
+    c.make(path);
     const SessionResult result = session.run(kPastStartUp + "EXIT\n");
     EXPECT_EQ(result.out, "\aERROR READING PROGRAM FILES");
     EXPECT_EQ(result.status, 1);
