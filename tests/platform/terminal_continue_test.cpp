@@ -54,6 +54,7 @@ char state_of(pid_t pid) {
     if (!screen) _exit(3);
     int first = screen->read_key();
     int second = screen->read_key();
+    screen.reset();  // ends curses: the terminal's mode comes back
     _exit(first == 0 && second == kScanUp ? 0 : 1);
   }
   setpgid(reader, reader);
@@ -97,6 +98,13 @@ class TerminalContinueTest : public ::testing::Test {
     return test();
   }
 
+  // The terminal's mode (the master side reads the terminal's own), as stty -g shows it.
+  std::string mode() const {
+    termios t{};
+    tcgetattr(master_, &t);
+    return std::string(reinterpret_cast<const char*>(&t), sizeof t);
+  }
+
   int master_ = -1;
   pid_t session_ = -1;
   pid_t reader_ = -1;
@@ -105,6 +113,7 @@ class TerminalContinueTest : public ::testing::Test {
 
 TEST_F(TerminalContinueTest, KeypadModeIsSentAgainAsSoonAsTheProgramContinues) {
   const std::string terminal = ptsname(master_);
+  const std::string initial = mode();
   int pids[2];
   ASSERT_EQ(pipe(pids), 0);
   session_ = fork();
@@ -119,18 +128,23 @@ TEST_F(TerminalContinueTest, KeypadModeIsSentAgainAsSoonAsTheProgramContinues) {
     return output_.find(kKeypadTransmit) != std::string::npos && state_of(reader) == 'S';
   })) << testing::PrintToString(output_)
       << " " << state_of(reader);
+  const std::string program = mode();
+  ASSERT_NE(program, initial);  // raw, no echo
   ASSERT_EQ(kill(reader, SIGTSTP), 0);
   ASSERT_TRUE(read_until([&] { return state_of(reader) == 'T'; }));
+  EXPECT_EQ(mode(), initial);  // the stopped program leaves the terminal as it found it
   const std::size_t stopped_at = output_.size();
   ASSERT_EQ(kill(reader, SIGCONT), 0);
   EXPECT_TRUE(read_until([&] {
     return output_.find(kKeypadTransmit, stopped_at) != std::string::npos;
   })) << "no keypad mode after the continue";
+  EXPECT_TRUE(read_until([&] { return mode() == program; }));
   ASSERT_EQ(write(master_, kUpKey.data(), kUpKey.size()), static_cast<ssize_t>(kUpKey.size()));
   int status = 0;
   ASSERT_TRUE(read_until([&] { return waitpid(session_, &status, WNOHANG) == session_; }));
   session_ = reader_ = -1;
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(mode(), initial);
 }
 
 }  // namespace
