@@ -123,7 +123,7 @@ TEST(DriverFileFaults, EveryCallFailingLeavesNoHalfWrittenFile) {
         std::map<std::string, std::string> expected = {{"other.txt", "kept\n"}};
         if (in_assign) expected[config::kRunVexaBat] = "old runvexa\n";
         EXPECT_EQ(directory_files(), expected);
-        if (!VEXA_FAULT_MATRIX) return;
+        if (!kFaultMatrix) return;
       }
     }
   }

@@ -65,7 +65,7 @@ std::string copy_message(int workstation) {
 using HardCopyFaultsTest = DisplayTest;
 
 TEST_F(HardCopyFaultsTest, EveryCallFailingAtEveryPointKeepsTheEarlierCopiesAndLeavesNoFile) {
-  SKIP_UNLESS_FAULT_MATRIX();
+  if (!kFaultMatrix) GTEST_SKIP() << kFaultMatrixSkipped;
   for (const Device& device : kDevices) {
     SCOPED_TRACE(device.name);
     start_screen();

@@ -92,7 +92,7 @@ TEST_F(SaveFaultsTest, SyncsEachFileBeforeItsRenameAndTheDirectoryAfter) {
 }
 
 TEST_F(SaveFaultsTest, EveryCallFailingAtEveryPointKeepsEachFileWhole) {
-  SKIP_UNLESS_FAULT_MATRIX();
+  if (!kFaultMatrix) GTEST_SKIP() << kFaultMatrixSkipped;
   prepare();
   start_screen();
   FaultPlan counting(std::nullopt, in_working_directory);

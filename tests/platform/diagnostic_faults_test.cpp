@@ -90,7 +90,7 @@ TEST(TraceFaults, EveryCallFailingIsOneLineOnStandardErrorAndTheRunGoesOn) {
           }
         }
         EXPECT_EQ(read_file(path), expected);
-        if (!VEXA_FAULT_MATRIX) return;  // one case of the matrix in the plain build
+        if (!kFaultMatrix) return;  // one case of the matrix in the plain build
       }
     }
   }
@@ -140,7 +140,7 @@ TEST(SnapshotFaults, EveryCallFailingKeepsTheEarlierSnapshotWholeAndIsOneLineOnS
         EXPECT_TRUE(now == earlier || (now == later && call != FileCall::write)) << now.size();
         std::filesystem::remove(dir.file("stderr.txt"));
         EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"screen.png"});
-        if (!VEXA_FAULT_MATRIX) return;
+        if (!kFaultMatrix) return;
       }
     }
   }

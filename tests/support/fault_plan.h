@@ -46,11 +46,11 @@ inline const char* file_call_name(FileCall call) {
 #define VEXA_FAULT_MATRIX 0
 #endif
 
-/// Skips a matrix test outside the sanitize build.
-#define SKIP_UNLESS_FAULT_MATRIX()                                                              \
-  do {                                                                                          \
-    if (!VEXA_FAULT_MATRIX) GTEST_SKIP() << "the fault matrix runs in the sanitize build only"; \
-  } while (false)
+/// Whether this build runs the whole fault matrix.
+inline constexpr bool kFaultMatrix = VEXA_FAULT_MATRIX != 0;
+/// Why a matrix test is skipped in the plain build.
+inline constexpr const char* kFaultMatrixSkipped =
+    "the fault matrix runs in the sanitize build only";
 
 /// The errnos a full disk, a failing disk and a full quota give.
 inline constexpr std::array<int, 3> kDiskErrors = {ENOSPC, EIO, EDQUOT};
