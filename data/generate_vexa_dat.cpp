@@ -183,8 +183,7 @@ void append_tables(Bytes& out) {
 // ---------------------------------------------------------------------------------------------
 // Text regions.
 
-/// One text region: its source file, where it starts, its size (0: to the end of the file) and
-/// how many lines it needs.
+/// One text region: its source file, where it starts, its size and how many lines it needs.
 struct TextRegion {
   const char* file;
   long offset;
@@ -196,7 +195,7 @@ struct TextRegion {
 constexpr std::array<TextRegion, 3> kTextRegions = {{
     {"help.txt", vexa::kHelpOffset, vexa::kHelpSize, vexa::kHelpLines, false},
     {"summary.txt", vexa::kSummaryOffset, vexa::kSummarySize, vexa::kSummaryLines, false},
-    {"title.txt", vexa::kTitleOffset, 0, vexa::kTitleLines, true},
+    {"title.txt", vexa::kTitleOffset, vexa::kTitleSize, vexa::kTitleLines, true},
 }};
 
 /// Longest line the reader gives back whole with its terminator.
@@ -260,7 +259,6 @@ void append_region(Bytes& out, const std::string& text_dir, const TextRegion& re
     out.insert(out.end(), lines[i].begin(), lines[i].end());
     out.push_back(static_cast<unsigned char>(vexa::kLineEnd));
   }
-  if (region.size == 0) return;
   long used = static_cast<long>(out.size()) - region.offset;
   if (used > region.size) {
     throw GeneratorError{path + ": needs " + std::to_string(used) + " bytes with its line ends; " +
@@ -277,6 +275,9 @@ Bytes build_file(const std::string& text_dir) {
       throw GeneratorError{std::string(region.file) + ": region does not start at its offset"};
     }
     append_region(out, text_dir, region);
+  }
+  if (static_cast<long>(out.size()) != vexa::kProgramDataSize) {
+    throw GeneratorError{"the regions do not end at the size of the file"};
   }
   return out;
 }

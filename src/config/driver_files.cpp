@@ -1,12 +1,14 @@
 #include "config/driver_files.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
-#include <cstdio>
-#include <memory>
+#include <cerrno>
+#include <string>
 
 #include "config/config_error.h"
+#include "config/file_calls.h"
 
 namespace vexa::config {
 namespace {
@@ -30,16 +32,25 @@ constexpr std::array<std::string_view, kAdapters> kRunVexaBatTable = {
 
 constexpr std::string_view kCreatingDriverFiles = "creating driver files";
 
-struct FileCloser {
-  void operator()(std::FILE* file) const noexcept { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-void write_with_dos_line_ends(std::FILE* file, std::string_view content) {
+// The content as a DOS text file: every "\n" as carriage return and line feed.
+std::string with_dos_line_ends(std::string_view content) {
+  std::string text;
   for (char c : content) {
-    if (c == '\n') std::fputc('\r', file);
-    std::fputc(c, file);
+    if (c == '\n') text += '\r';
+    text += c;
   }
+  return text;
+}
+
+// Writes all of text to fd; false when a write fails or writes nothing.
+bool write_all(int fd, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t written = file_calls().write(fd, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
 }
 
 }  // namespace
@@ -59,12 +70,12 @@ void delete_file(const char* name) {
 }
 
 void write_driver_file(const char* name, std::string_view content) {
-  File file(std::fopen(name, "w"));
-  if (!file) config_error(kCreatingDriverFiles);
-  write_with_dos_line_ends(file.get(), content);
-  // A full disk shows only here; a cut-off driver file must not pass for a finished one.
-  bool written = std::ferror(file.get()) == 0;
-  written = std::fclose(file.release()) == 0 && written;
+  int fd = file_calls().open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) config_error(kCreatingDriverFiles);
+  // A full disk may show at any write or only at the close; a cut-off driver file must not pass
+  // for a finished one.
+  bool written = write_all(fd, with_dos_line_ends(content));
+  written = file_calls().close(fd) == 0 && written;
   if (!written) {
     delete_file(name);
     config_error(kCreatingDriverFiles);

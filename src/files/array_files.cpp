@@ -8,9 +8,10 @@
 #include "display/message_line.h"
 #include "display/number_format.h"
 #include "files/number_reader.h"
-#include "files/replacement_file.h"
 #include "interp/errors.h"
 #include "interp/workspace.h"
+#include "platform/pc/file_checks.h"
+#include "platform/replacement_file.h"
 
 namespace vexa {
 namespace {
@@ -62,11 +63,11 @@ std::size_t format_line(double value, char (&line)[kLineSize]) {
 /// Writes one file as a whole new file; the old one stays unless every byte was written.
 void save_file(const ArrayDataFile& file) {
   show_message(file.save_text);
-  ReplacementFile out(file.name);
+  platform::ReplacementFile out(file.name);
   if (!out.is_open()) fail_statement(kWriteError);
   for (double value : values_of(file)) {
     char line[kLineSize];
-    if (!out.write(line, format_line(value, line))) fail_statement(kWriteError);
+    if (!out.write({line, format_line(value, line)})) fail_statement(kWriteError);
   }
   if (!out.commit()) fail_statement(kWriteError);
 }
@@ -75,7 +76,7 @@ void save_file(const ArrayDataFile& file) {
 /// values, the rest their old ones.
 void restore_file(const ArrayDataFile& file) {
   show_message(file.restore_text);
-  FileHandle in(std::fopen(file.name, "rb"));
+  FileHandle in(platform::open_regular_file(file.name));
   if (in == nullptr) fail_statement(kReadError);
   NumberReader reader(in.get());
   for (double& value : values_of(file)) {

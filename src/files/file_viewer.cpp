@@ -1,7 +1,5 @@
 #include "files/file_viewer.h"
 
-#include <sys/stat.h>
-
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -87,25 +85,14 @@ void view_data_file(FileHandle file) {
   }
 }
 
-/// The file opened for reading only; empty when it cannot be, or is a directory (which opens but
-/// cannot be read).
-FileHandle open_for_reading(const std::string& path) {
-  FileHandle file(std::fopen(path.c_str(), "rb"));
-  struct stat info {};
-  if (file != nullptr && (::fstat(::fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode))) {
-    file.reset();
-  }
-  return file;
-}
-
 /// Opens the named data file. The line editor gives names in capitals, and names here are
 /// case-sensitive: a name that does not open as typed is looked up by its lower-case form, then
 /// ignoring case.
 FileHandle open_data_file(const char* name) {
-  FileHandle file = open_for_reading(name);
+  FileHandle file(platform::open_regular_file(name));
   if (file == nullptr) {
     std::string resolved = platform::resolve_typed_path(name);
-    if (resolved != name) file = open_for_reading(resolved);
+    if (resolved != name) file.reset(platform::open_regular_file(resolved.c_str()));
   }
   if (file == nullptr) fail_statement(kReadError);
   return file;

@@ -73,8 +73,8 @@ void report_to_standard_error(const char* message) {
                workspace.statement_buffer, message);
 }
 
-// vexa.dat from the first folder that holds one; a file found but unreadable is not passed over.
-void open_program_data() {
+// vexa.dat from the first folder that holds one; a file found but not whole is not passed over.
+void open_first_program_data() {
   const std::vector<std::string> folders = platform::program_data_folders();
   const std::optional<std::string> path =
       platform::find_in_folders(folders, kProgramDataName, false);
@@ -83,9 +83,10 @@ void open_program_data() {
                  platform::folder_list(folders).c_str());
     fatal_error(kReadingProgramFiles);
   }
-  workspace.program_data_file.reset(std::fopen(path->c_str(), "rb"));
+  workspace.program_data_file = open_program_data(path->c_str());
   if (!workspace.program_data_file) {
-    std::fprintf(stderr, "vexa: cannot read %s: %s\n", path->c_str(), std::strerror(errno));
+    std::fprintf(stderr, "vexa: cannot read %s: it is not a regular file of %ld bytes\n",
+                 path->c_str(), kProgramDataSize);
     fatal_error(kReadingProgramFiles);
   }
 }
@@ -111,7 +112,7 @@ void start_up() {
   workspace.token_list[0] = code::kMarker;
   workspace.token_pos = 1;
   workspace.panel_part[0] = workspace.panel_part[1] = workspace.panel_part[2] = 'r';
-  open_program_data();
+  open_first_program_data();
   show_title_pages();
   start_graphics();
   show_summary();

@@ -3,43 +3,56 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
+#include "platform/file_calls.h"
 #include "platform/printable_ascii.h"
 #include "platform/write_all.h"
 
 namespace platform {
 namespace {
 
-// The trace file, opened (and emptied) at first use from GSX_TRACE.
+// The trace file, opened (and emptied) at first use from GSX_TRACE. A file that cannot be
+// opened or written is named on standard error with the reason, once; the program goes on, since
+// the trace is a diagnostic. A line that cannot be written is lost, and the next is tried.
 class TraceFile {
  public:
   TraceFile() {
     const char* name = std::getenv("GSX_TRACE");
     if (name == nullptr || *name == '\0') return;
-    fd_ = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd_ < 0) std::fprintf(stderr, "GSX_TRACE: cannot write %s\n", name);
+    name_ = name;
+    fd_ = file_calls().open(name_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0) report_failure();
   }
   TraceFile(const TraceFile&) = delete;
   TraceFile& operator=(const TraceFile&) = delete;
   ~TraceFile() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0 && file_calls().close(fd_) != 0) report_failure();
   }
 
   bool open() const { return fd_ >= 0; }
 
-  // One write(2) a line, so that nothing waits in a buffer. A line that cannot be written is
-  // lost: the trace is a diagnostic, and the program goes on.
+  // One write(2) a line, so that nothing waits in a buffer.
   void write_line(std::string line) {
     if (fd_ < 0) return;
     line += '\n';
-    write_all(fd_, line);
+    if (!write_all(fd_, line, file_calls().write)) report_failure();
   }
 
  private:
+  void report_failure() {
+    if (reported_) return;
+    reported_ = true;
+    std::fprintf(stderr, "GSX_TRACE: cannot write %s: %s\n", name_.c_str(), std::strerror(errno));
+  }
+
+  std::string name_;
   int fd_ = -1;
+  bool reported_ = false;
 };
 
 // The trace: its file and the lines held back until they are complete.

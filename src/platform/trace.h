@@ -1,7 +1,9 @@
 #pragma once
 // GSX_TRACE: when set, every call the loaded layer serves, every text screen write and key is
 // written to that file, one line each (the file is emptied at the first line of a run). Each line
-// is written with one write(2) as it is made, so a crash or a kill keeps what was traced.
+// is written with one write(2) as it is made, so a crash or a kill keeps what was traced. A trace
+// file that cannot be opened or written is named on standard error with the reason, once; a line
+// that cannot be written is lost, and the program goes on.
 //
 // Two kinds of line are held back until they are complete: the characters teletyped from one
 // cursor position ("vtext r,c "chars""), and the code that starts an extended key ("key 0 59").

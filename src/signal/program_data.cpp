@@ -1,9 +1,12 @@
 #include "signal/program_data.h"
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <cstring>
 
 #include "interp/errors.h"
+#include "platform/pc/file_checks.h"
 
 namespace vexa {
 namespace {
@@ -18,6 +21,16 @@ double decode_little_endian_double(const unsigned char* bytes) {
 }
 
 }  // namespace
+
+FileHandle open_program_data(const char* path) {
+  FileHandle file(platform::open_regular_file(path));
+  struct stat info {};
+  if (file != nullptr &&
+      (::fstat(::fileno(file.get()), &info) != 0 || info.st_size != kProgramDataSize)) {
+    file.reset();
+  }
+  return file;
+}
 
 void seek_program_data(std::FILE* file, long offset) {
   if (file == nullptr || std::fseek(file, offset, SEEK_SET) != 0) fatal_error(kReadingProgramFiles);

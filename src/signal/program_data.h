@@ -106,14 +106,6 @@ static_assert(waveform_rows_sound(kWaveformTables), "each waveform has one code 
 /// Number of waveform tables.
 inline constexpr int kWaveformCount = static_cast<int>(kWaveformTables.size());
 
-/// Offsets and sizes of the text regions: the help text follows the tables, the summary the help
-/// text, the title pages the summary (to the end of the file).
-inline constexpr long kHelpOffset = kWaveformCount * kWaveformTableBytes;
-inline constexpr long kHelpSize = 2200;
-inline constexpr long kSummaryOffset = kHelpOffset + kHelpSize;
-inline constexpr long kSummarySize = 1002;
-inline constexpr long kTitleOffset = kSummaryOffset + kSummarySize;
-
 /// Lines each text region must hold.
 inline constexpr int kHelpLines = 43;
 inline constexpr int kSummaryLines = 24;
@@ -122,6 +114,19 @@ inline constexpr int kTitleLines = 49;
 /// The byte that ends a text line, and the most bytes a line read takes.
 inline constexpr char kLineEnd = 7;
 inline constexpr int kLineLimit = 79;
+
+/// Offsets and sizes of the text regions: the help text follows the tables, the summary the help
+/// text, the title pages the summary. The title region holds its lines at their longest (78
+/// characters and the line end), so that the file has one size whatever the title text.
+inline constexpr long kHelpOffset = kWaveformCount * kWaveformTableBytes;
+inline constexpr long kHelpSize = 2200;
+inline constexpr long kSummaryOffset = kHelpOffset + kHelpSize;
+inline constexpr long kSummarySize = 1002;
+inline constexpr long kTitleOffset = kSummaryOffset + kSummarySize;
+inline constexpr long kTitleSize = long{kTitleLines} * kLineLimit;
+
+/// The size of vexa.dat: it ends with the title region.
+inline constexpr long kProgramDataSize = kTitleOffset + kTitleSize;
 
 /// File offset of the table of a waveform code, or -1 when the code has no table.
 constexpr long waveform_offset(TokenCode c) {
@@ -137,6 +142,11 @@ inline constexpr const char* kReadingProgramFiles = "READING PROGRAM FILES";
 /// Reads the table at offset into the real parts of destination and zeroes its imaginary parts;
 /// a failed seek or short read is the fatal kReadingProgramFiles.
 void read_waveform_table(std::FILE* file, long offset, SignalArray& destination);
+
+/// Opens the program data file at path for the run when it is a regular file of
+/// kProgramDataSize bytes; empty for a missing file, a directory, a FIFO, a file cut short or
+/// grown (the caller reports it and ends with the fatal "READING PROGRAM FILES").
+FileHandle open_program_data(const char* path);
 
 /// Seeks file to an absolute offset; failure is the fatal "READING PROGRAM FILES".
 void seek_program_data(std::FILE* file, long offset);

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "e2e/vexa_session.h"
+#include "signal/program_data.h"
 
 namespace vexa::test {
 namespace {
@@ -139,18 +141,39 @@ TEST(StartUp, MissingProgramFileIsFatalBeforeAnyScreenAndSaysWhereItLooked) {
   EXPECT_TRUE(only(split_lines(read_file(session.path("trace.txt"))), {"open", "vclear"}).empty());
 }
 
+// The working directory's vexa.dat, cut short, grown, empty, a directory or a FIFO, is the one
+// used: the build tree's is not taken in its place. It is noticed at once, before any screen.
 TEST(StartUp, DamagedProgramFileIsFatalAndNamedWithoutLookingFurther) {
-  // The working directory's vexa.dat, cut short, is the one used: the build tree's is not
-  // taken in its place.
-  VexaSession session;
-  std::remove(session.path("vexa.dat").c_str());
-  write_file(session.path("vexa.dat"), read_file(build_path("vexa.dat")).substr(0, 1000));
-  const SessionResult result = session.run(kPastStartUp + "A=NOISE\nEXIT\n");
-  EXPECT_EQ(result.out, "\n\aERROR READING PROGRAM FILES\n");
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "vexa: cannot read " +
-                            std::filesystem::weakly_canonical(session.path("vexa.dat")).string() +
-                            ": it is damaged or cut short\n");
+  const std::string built = read_file(build_path("vexa.dat"));
+  const auto file_of = [](std::string bytes) {
+    return [bytes](const std::string& path) { write_file(path, bytes); };
+  };
+  const struct {
+    const char* label;
+    std::function<void(const std::string&)> make;  // puts what the case names at the path
+  } cases[] = {
+      {"empty", file_of("")},
+      {"cut short", file_of(built.substr(0, 1000))},
+      {"without its title pages", file_of(built.substr(0, built.size() - 2000))},
+      {"one byte short", file_of(built.substr(0, built.size() - 1))},
+      {"one byte more", file_of(built + '\0')},
+      {"a directory", [](const std::string& path) { mkdir(path.c_str(), 0755); }},
+      {"a FIFO", [](const std::string& path) { mkfifo(path.c_str(), 0644); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    VexaSession session;
+    const std::string path = session.path("vexa.dat");
+    std::remove(path.c_str());
+    c.make(path);
+    const SessionResult result = session.run(kPastStartUp + "A=NOISE\nEXIT\n");
+    EXPECT_EQ(result.out, "\aERROR READING PROGRAM FILES\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "vexa: cannot read " + std::filesystem::weakly_canonical(path).string() +
+                              ": it is not a regular file of " + std::to_string(kProgramDataSize) +
+                              " bytes\n");
+    EXPECT_TRUE(only(result.trace, {"open", "vclear"}).empty());
+  }
 }
 
 TEST(StartUp, AssignFileWithoutAScreenCannotLoadGsx) {

@@ -87,7 +87,7 @@ class TerminalRun {
       : session_(session), tmux_(find_tmux()), socket_(unique_socket()) {
     // vexa starts through a shell that writes its pid, so the test can signal it.
     const std::string script =
-        "stty -g > before.txt; "
+        "ulimit -c 0; stty -g > before.txt; "
         "sh -c 'echo $$ > vexa.pid; exec \"$VEXA\"'; "
         "echo $? > status.txt; stty -g > after.txt; exec sleep 600";
     start_server({"new-session", "-d",
@@ -510,6 +510,46 @@ TEST_F(TerminalTest, TerminalRestoredAfterCtrlCAndSignals) {
     ASSERT_FALSE(before.empty());
     EXPECT_EQ(run.wait_for_file("after.txt"), before);
     EXPECT_TRUE(run.wait_for_text("Please wait, printing graphics screen..."));
+  }
+}
+
+// The names in a directory, sorted.
+std::vector<std::string> names_in(const std::string& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// An ending signal while a command waits for a key (HELP's page, FILE's name) ends vexa by the
+// signal with the terminal as it was, and leaves nothing behind.
+TEST_F(TerminalTest, EndingSignalsDuringHelpAndFileRestoreTheTerminal) {
+  const struct {
+    const char* command;
+    const char* waiting;  // on the screen once the command waits for a key
+  } commands[] = {{"HELP", "VEXA HELP"}, {"FILE", "Enter file name below"}};
+  for (const auto& command : commands) {
+    for (int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+      SCOPED_TRACE(std::string(command.command) + " " + std::to_string(signal_number));
+      VexaSession session;
+      TerminalRun run(session, 100, 50);
+      run.start_up();
+      run.type(command.command);
+      run.keys("Enter");
+      ASSERT_TRUE(run.wait_for_text(command.waiting));
+      std::string pid = run.wait_for_file("vexa.pid");
+      ASSERT_FALSE(pid.empty());
+      ASSERT_EQ(kill(std::stoi(pid), signal_number), 0);
+      EXPECT_EQ(run.wait_for_file("status.txt"), std::to_string(128 + signal_number) + "\n");
+      std::string before = run.wait_for_file("before.txt");
+      ASSERT_FALSE(before.empty());
+      EXPECT_EQ(run.wait_for_file("after.txt"), before);
+      EXPECT_EQ(names_in(session.directory()),
+                (std::vector<std::string>{"ASSIGN.SYS", "after.txt", "before.txt", "status.txt",
+                                          "vexa.dat", "vexa.pid"}));
+    }
   }
 }
 

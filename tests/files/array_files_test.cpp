@@ -161,7 +161,7 @@ TEST_F(ArrayFilesTest, RestoreStopsAtTheFirstFileThatFailsKeepingWhatItHasRead) 
   struct Case {
     const char* label;
     int part;             ///< the file the case writes in its own way
-    std::string bytes;    ///< its text; "" for no file, "/" for a directory in its place
+    std::string bytes;    ///< its text; "" for no file, "/" a directory, "|" a FIFO in its place
     int failing_part;     ///< kAll when RESTORE succeeds
     int points_restored;  ///< of the failing part
   };
@@ -187,6 +187,7 @@ TEST_F(ArrayFilesTest, RestoreStopsAtTheFirstFileThatFailsKeepingWhatItHasRead) 
       {"DOS end of file at item 51 of ib.dat", 4, plain_file(4, 50) + "\x1a" + plain_file(4), 4,
        50},
       {"a directory a.dat", 0, "/", 0, 0},
+      {"a FIFO b.dat, refused without waiting for a writer", 1, "|", 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -195,6 +196,8 @@ TEST_F(ArrayFilesTest, RestoreStopsAtTheFirstFileThatFailsKeepingWhatItHasRead) 
     std::filesystem::remove(kNames[c.part]);
     if (c.bytes == "/")
       std::filesystem::create_directory(kNames[c.part]);
+    else if (c.bytes == "|")
+      ASSERT_EQ(mkfifo(kNames[c.part].c_str(), 0644), 0);
     else if (!c.bytes.empty())
       write_file(kNames[c.part], c.bytes);
     for (auto* part : parts()) part->fill(-1.0);

@@ -141,6 +141,7 @@ TEST_F(FileViewerTest, FindsNamesTypedInUpperCaseAndRefusesWhatCannotBeRead) {
   write_file("Both.txt", numbers(60));
   write_file("Two.txt", numbers(1));
   write_file("TWO.txt", numbers(2));
+  ASSERT_EQ(mkfifo("FIFO", 0644), 0);
   struct Case {
     const char* typed;
     bool opens;
@@ -151,9 +152,11 @@ TEST_F(FileViewerTest, FindsNamesTypedInUpperCaseAndRefusesWhatCannotBeRead) {
       {"UPPER.TXT", true, 30},
       {"readonly.txt", true, 40},
       {"missing.txt", false, 0},
-      {"sub", false, 0},       // a directory opens but cannot be read
-      {"both.txt", true, 50},  // BOTH.TXT: the lower-case form before the other case
-      {"two.txt", false, 0},   // TWO.TXT: two other cases and no lower-case form
+      {"sub", false, 0},        // a directory opens but cannot be read
+      {"FIFO", false, 0},       // refused at once: no writer is waited for
+      {"/dev/null", false, 0},  // a device is no data file either
+      {"both.txt", true, 50},   // BOTH.TXT: the lower-case form before the other case
+      {"two.txt", false, 0},    // TWO.TXT: two other cases and no lower-case form
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

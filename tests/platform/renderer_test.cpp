@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -132,7 +133,7 @@ TEST(Snapshot, PngOfTheRasterWidthAtFourToThree) {
   std::vector<NormalisedPoint> line{{0, 16384}, {32767, 16384}};
   picture.polyline(line);
   picture.text({100, 3050}, "VEXA v1.5", {410, 1600});
-  ASSERT_TRUE(write_snapshot(picture, directory + "/s.png", {640, 480}, {410, 1600}));
+  ASSERT_EQ(write_snapshot(picture, directory + "/s.png", {640, 480}, {410, 1600}), 0);
   Image image(directory + "/s.png");
   ASSERT_TRUE(image.ok());
   EXPECT_EQ(image.width(), 640);
@@ -140,7 +141,8 @@ TEST(Snapshot, PngOfTheRasterWidthAtFourToThree) {
   EXPECT_GT(image.level(320, pixel_y(16384, 480)), 200);
   EXPECT_EQ(image.level(320, 100), 0);
 
-  EXPECT_FALSE(write_snapshot(picture, directory + "/no/such/dir/s.png", {640, 480}, {410, 1600}));
+  EXPECT_EQ(write_snapshot(picture, directory + "/no/such/dir/s.png", {640, 480}, {410, 1600}),
+            ENOENT);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "signal/program_data.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdint>
@@ -208,12 +209,15 @@ TEST(VexaDat, TextRegionsHoldTheirSourcesAtTheirOffsets) {
   struct Region {
     const char* source;
     long offset;
-    long size;  // 0: to the end of the file
+    long size;
   };
   const Region regions[] = {{"help.txt", kHelpOffset, kHelpSize},
                             {"summary.txt", kSummaryOffset, kSummarySize},
-                            {"title.txt", kTitleOffset, 0}};
+                            {"title.txt", kTitleOffset, kTitleSize}};
   std::string bytes = read_file(data_file());
+  // The title region is the last: the file ends with it.
+  EXPECT_EQ(static_cast<long>(bytes.size()), kProgramDataSize);
+  EXPECT_EQ(kTitleOffset + kTitleSize, kProgramDataSize);
   FileHandle file = open_file(data_file());
   for (const Region& region : regions) {
     SCOPED_TRACE(region.source);
@@ -225,14 +229,9 @@ TEST(VexaDat, TextRegionsHoldTheirSourcesAtTheirOffsets) {
       EXPECT_EQ(std::string(line), text);
     }
     long end = std::ftell(file.get());
-    if (region.size == 0) {
-      EXPECT_EQ(end, static_cast<long>(bytes.size()));
-      EXPECT_EQ(read_text_line(file.get(), line), -1);
-    } else {
-      EXPECT_LE(end, region.offset + region.size);
-      EXPECT_EQ(bytes.substr(end, region.offset + region.size - end),
-                std::string(region.offset + region.size - end, '\0'));
-    }
+    EXPECT_LE(end, region.offset + region.size);
+    EXPECT_EQ(bytes.substr(end, region.offset + region.size - end),
+              std::string(region.offset + region.size - end, '\0'));
   }
   EXPECT_GE(source_lines("help.txt").size(), 43u);
   EXPECT_GE(source_lines("summary.txt").size(), 24u);
@@ -283,6 +282,38 @@ TEST(ReadWaveformTable, ShortFileOrBadOffsetIsFatal) {
       "READING PROGRAM FILES");
   EXPECT_EQ(fatal_message([&] { seek_program_data(file.get(), -1); }), "READING PROGRAM FILES");
   EXPECT_EQ(fatal_message([&] { seek_program_data(nullptr, 0); }), "READING PROGRAM FILES");
+}
+
+// Start-up takes only the file the generator writes: a regular file of its size. Anything else
+// is noticed when it is opened, not when a table or a page is first read.
+TEST(OpenProgramData, TakesOnlyARegularFileOfTheGeneratedSize) {
+  const std::string built = read_file(data_file());
+  ASSERT_EQ(static_cast<long>(built.size()), kProgramDataSize);
+  struct Case {
+    const char* label;
+    std::function<void(const std::string&)> make;  ///< puts what the case names at the path
+    bool opens;
+  };
+  const auto bytes = [](std::string text) {
+    return [text](const std::string& path) { write_file(path, text); };
+  };
+  const Case cases[] = {
+      {"as built", bytes(built), true},
+      {"one byte short", bytes(built.substr(0, built.size() - 1)), false},
+      {"one byte more", bytes(built + '\0'), false},
+      {"empty", bytes(""), false},
+      {"missing", [](const std::string&) {}, false},
+      {"a directory", [](const std::string& path) { mkdir(path.c_str(), 0755); }, false},
+      {"a FIFO, refused without waiting for a writer",
+       [](const std::string& path) { mkfifo(path.c_str(), 0644); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const TempDir dir("vexa-open-data");
+    const std::string path = dir.file("vexa.dat");
+    c.make(path);
+    EXPECT_EQ(open_program_data(path.c_str()) != nullptr, c.opens);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

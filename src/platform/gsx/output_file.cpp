@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/file_calls.h"
 #include "platform/write_all.h"
 
 namespace platform {
@@ -35,7 +36,9 @@ Attempt create_all(std::string_view prefix, int n, std::initializer_list<std::st
                    std::vector<OutputFile>& files) {
   for (std::string_view suffix : suffixes) {
     std::string name = numbered_name(prefix, n, suffix);
-    int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // No signal between the making of the file and its watch: it could not be removed.
+    EndingSignalsHeld held;
+    int fd = file_calls().open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
       // Another program took the name since the look: the files made so far go, and the next
       // number is tried.
@@ -54,21 +57,22 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       name_(std::move(other.name_)),
       failed_(other.failed_),
-      kept_(std::exchange(other.kept_, true)) {}
+      kept_(std::exchange(other.kept_, true)),
+      removed_on_signal_(std::move(other.removed_on_signal_)) {}
 
 OutputFile::~OutputFile() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) file_calls().close(fd_);
   if (!kept_) std::remove(name_.c_str());
 }
 
 bool OutputFile::write(std::string_view bytes) {
   // Once a write has failed the file is incomplete: nothing more is written to it.
-  if (!failed_ && !write_all(fd_, bytes)) failed_ = true;
+  if (!failed_ && !write_all(fd_, bytes, file_calls().write)) failed_ = true;
   return !failed_;
 }
 
 bool OutputFile::close() {
-  if (fd_ >= 0 && ::close(std::exchange(fd_, -1)) != 0) failed_ = true;
+  if (fd_ >= 0 && file_calls().close(std::exchange(fd_, -1)) != 0) failed_ = true;
   return !failed_;
 }
 

@@ -2,13 +2,16 @@
 // The files a printer or plotter writes its picture into: in the current directory, under the
 // first free numbered name (vexa-print-001.pdf, vexa-print-002.pdf, ...), made with O_EXCL so
 // that no file that exists is ever overwritten, even one that appears between the look and the
-// creation. A file that was not kept is removed when it goes, so a failed copy leaves nothing
-// half written behind.
+// creation. A file that was not kept is removed when it goes, or when an ending signal comes
+// (platform/ending_signals.h), so a failed copy leaves nothing half written behind. Every call
+// goes through file_calls(), so tests can make any of them fail.
 
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/ending_signals.h"
 
 namespace platform {
 
@@ -16,7 +19,8 @@ namespace platform {
 class OutputFile {
  public:
   /// Takes over an open descriptor of the file just created under name.
-  OutputFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+  OutputFile(int fd, std::string name)
+      : fd_(fd), name_(std::move(name)), removed_on_signal_(name_.c_str()) {}
   OutputFile(OutputFile&& other) noexcept;
   OutputFile& operator=(OutputFile&&) = delete;
   OutputFile(const OutputFile&) = delete;
@@ -30,14 +34,18 @@ class OutputFile {
   bool write(std::string_view bytes);
   /// Closes the file; false when it or any write before failed.
   bool close();
-  /// Keeps the file when this object goes.
-  void keep() { kept_ = true; }
+  /// Keeps the file when this object goes (and when a signal comes).
+  void keep() {
+    kept_ = true;
+    removed_on_signal_.release();
+  }
 
  private:
   int fd_;
   std::string name_;
   bool failed_ = false;
   bool kept_ = false;
+  RemovedOnSignal removed_on_signal_;
 };
 
 /// The name of number n: prefix, "-", n in at least three digits, suffix ("vexa-plot-007.svg").

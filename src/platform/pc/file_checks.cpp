@@ -1,6 +1,7 @@
 #include "platform/pc/file_checks.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,6 +101,20 @@ std::string resolve_path_ignoring_case(const std::string& path) {
 
 std::string resolve_typed_path(const std::string& path) {
   return resolve_path(path, true);
+}
+
+std::FILE* open_regular_file(const char* path) {
+  int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  int flags = ::fcntl(fd, F_GETFL);
+  std::FILE* file = nullptr;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flags >= 0 &&
+      ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) {
+    file = ::fdopen(fd, "rb");
+  }
+  if (file == nullptr) ::close(fd);
+  return file;
 }
 
 }  // namespace platform

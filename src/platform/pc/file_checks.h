@@ -1,6 +1,7 @@
 #pragma once
 // File checks and name lookup. Names are case-sensitive here and were not on DOS.
 
+#include <cstdio>
 #include <string>
 
 namespace platform {
@@ -18,5 +19,11 @@ std::string resolve_path_ignoring_case(const std::string& path);
 /// exact name, else its lower-case form, else the one entry that matches it ignoring case; the
 /// path unchanged where that fails.
 std::string resolve_typed_path(const std::string& path);
+
+/// Opens path for reading when it is a regular file, nullptr otherwise (the caller closes it). A
+/// FIFO would hold the open until a writer came, and a directory or a device opens but gives no
+/// data: the open does not wait (O_NONBLOCK), the file is checked (fstat), then read in the
+/// ordinary blocking way.
+std::FILE* open_regular_file(const char* path);
 
 }  // namespace platform

@@ -2,9 +2,12 @@
 
 #include <cairo.h>
 
+#include <cerrno>
 #include <memory>
+#include <string_view>
 
 #include "platform/render/renderer.h"
+#include "platform/replacement_file.h"
 
 namespace platform {
 namespace {
@@ -16,23 +19,37 @@ struct ContextDeleter {
   void operator()(cairo_t* cr) const { cairo_destroy(cr); }
 };
 
+cairo_status_t write_to_file(void* closure, const unsigned char* data, unsigned int length) {
+  auto* file = static_cast<ReplacementFile*>(closure);
+  std::string_view bytes(reinterpret_cast<const char*>(data), length);
+  return file->write(bytes) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
 }  // namespace
 
 SnapshotSize snapshot_size(int raster_width) {
   return {raster_width, raster_width * 3 / 4};
 }
 
-bool write_snapshot(const Picture& picture, const std::string& path, SnapshotSize size,
-                    const TextMetrics& metrics) {
+int write_snapshot(const Picture& picture, const std::string& path, SnapshotSize size,
+                   const TextMetrics& metrics) {
   std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
       cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.width, size.height));
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return false;
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return ENOMEM;
   {
     std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface.get()));
     render_picture(cr.get(), picture, size.width, size.height, metrics);
-    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return false;
+    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return ENOMEM;
   }
-  return cairo_surface_write_to_png(surface.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+  // The picture is drawn before the file is made: a failed drawing leaves the earlier snapshot.
+  ReplacementFile file(path);
+  if (!file.is_open()) return file.error();
+  if (cairo_surface_write_to_png_stream(surface.get(), write_to_file, &file) !=
+          CAIRO_STATUS_SUCCESS ||
+      !file.commit()) {
+    return file.error() != 0 ? file.error() : EIO;
+  }
+  return 0;
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
-// A picture of the screen written as a PNG file, drawn by the renderer as the screen looks.
+// A picture of the screen written as a PNG file, drawn by the renderer as the screen looks. The
+// file is written by replacement (platform/replacement_file.h): a snapshot that cannot be
+// written leaves the earlier one whole.
 
 #include <string>
 
@@ -17,9 +19,9 @@ struct SnapshotSize {
 /// The snapshot of a screen raster raster_width wide: that width, at 4:3 (720 x 540, 640 x 480).
 SnapshotSize snapshot_size(int raster_width);
 
-/// Draws the picture at the size and writes it to path as a PNG; false when the file could not
-/// be written.
-bool write_snapshot(const Picture& picture, const std::string& path, SnapshotSize size,
-                    const TextMetrics& metrics);
+/// Draws the picture at the size and writes it to path as a PNG; 0, or the errno of what failed
+/// (the file is then as it was).
+int write_snapshot(const Picture& picture, const std::string& path, SnapshotSize size,
+                   const TextMetrics& metrics);
 
 }  // namespace platform

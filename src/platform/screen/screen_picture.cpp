@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/render/snapshot.h"
 
@@ -33,9 +34,9 @@ bool ScreenPicture::fill(std::span<const NormalisedPoint> corners, int interior)
 void ScreenPicture::close() const {
   const char* path = std::getenv("GSX_SNAPSHOT");
   if (path == nullptr || *path == '\0') return;
-  if (!write_snapshot(picture_, path, snapshot_size(raster_.width), glyph_metrics())) {
+  if (int error = write_snapshot(picture_, path, snapshot_size(raster_.width), glyph_metrics())) {
     // The program goes on: a snapshot is a by-product, not its output.
-    std::fprintf(stderr, "GSX_SNAPSHOT: cannot write %s\n", path);
+    std::fprintf(stderr, "GSX_SNAPSHOT: cannot write %s: %s\n", path, std::strerror(error));
   }
 }
 

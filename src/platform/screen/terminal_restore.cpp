@@ -1,5 +1,7 @@
 #include "platform/screen/terminal_restore.h"
 
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -12,10 +14,8 @@
 namespace platform {
 namespace {
 
-constexpr std::array<int, 5> kSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT};
-
-// What the handler needs, set before the handlers are installed (the sequences later, their
-// length last), read only by the handler.
+// What the handlers need, set before the handlers can run (the sequences later, their length
+// last), read only by the handlers.
 struct SavedTerminal {
   int fd = -1;
   bool have_mode = false;
@@ -24,8 +24,10 @@ struct SavedTerminal {
   volatile std::sig_atomic_t reset_length = 0;
   std::array<char, 4096> console{};
   volatile std::sig_atomic_t console_length = 0;
-  std::array<struct sigaction, kSignals.size()> previous{};
-  std::array<bool, kSignals.size()> installed{};
+  std::array<char, 255> resume{};
+  volatile std::sig_atomic_t resume_length = 0;
+  bool continue_installed = false;
+  struct sigaction previous_continue {};
 };
 
 SavedTerminal saved;
@@ -51,13 +53,24 @@ void keep(std::string_view bytes, std::array<char, N>& buffer, volatile std::sig
   length = static_cast<std::sig_atomic_t>(n);
 }
 
-extern "C" void restore_terminal_on_signal(int signal_number) {
+// Called by the ending signals' handler.
+void restore_terminal_on_signal() {
   if (saved.have_mode) tcsetattr(saved.fd, TCSANOW, &saved.mode);
   write_all(saved.reset.data(), static_cast<std::size_t>(saved.reset_length));
   write_all(saved.console.data(), static_cast<std::size_t>(saved.console_length));
-  // The handler was reset to the default on entry (SA_RESETHAND): the signal raised here is
-  // delivered as soon as the handler returns, and ends the program.
-  raise(signal_number);
+}
+
+// Runs as the program continues, before curses, whose handler of the stop is still running,
+// takes the terminal back: the keypad is in its mode again before any key can be read.
+extern "C" void resume_keypad_mode(int) {
+  write_all(saved.resume.data(), static_cast<std::size_t>(saved.resume_length));
+}
+
+// The keypad's mode sequence of the terminal curses runs on; "" when it has none.
+std::string_view keypad_transmit_sequence() {
+  const char* cap = tigetstr("smkx");
+  if (cap == nullptr || cap == reinterpret_cast<const char*>(-1)) return {};
+  return cap;
 }
 
 }  // namespace
@@ -66,29 +79,29 @@ TerminalRestore::TerminalRestore(int fd) {
   saved.fd = fd;
   saved.have_mode = tcgetattr(fd, &saved.mode) == 0;
   saved.reset_length = 0;
-  struct sigaction action {};
-  action.sa_handler = restore_terminal_on_signal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESETHAND;
-  for (std::size_t i = 0; i < kSignals.size(); ++i) {
-    // A signal the program was started to ignore stays ignored.
-    saved.installed[i] = sigaction(kSignals[i], nullptr, &saved.previous[i]) == 0 &&
-                         saved.previous[i].sa_handler != SIG_IGN &&
-                         sigaction(kSignals[i], &action, nullptr) == 0;
-  }
+  set_terminal_restore(restore_terminal_on_signal);
 }
 
 TerminalRestore::~TerminalRestore() {
-  for (std::size_t i = 0; i < kSignals.size(); ++i) {
-    if (saved.installed[i]) sigaction(kSignals[i], &saved.previous[i], nullptr);
-  }
+  set_terminal_restore(nullptr);
+  if (saved.continue_installed) sigaction(SIGCONT, &saved.previous_continue, nullptr);
+  saved.continue_installed = false;
   saved.reset_length = 0;
   saved.console_length = 0;
+  saved.resume_length = 0;
   saved.have_mode = false;
 }
 
 void TerminalRestore::set_reset_sequences(std::string_view bytes) {
   keep(bytes.substr(0, saved.reset.size()), saved.reset, saved.reset_length);
+  std::string_view resume = keypad_transmit_sequence();
+  keep(resume.substr(0, saved.resume.size()), saved.resume, saved.resume_length);
+  if (saved.continue_installed) return;
+  struct sigaction action {};
+  action.sa_handler = resume_keypad_mode;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  saved.continue_installed = sigaction(SIGCONT, &action, &saved.previous_continue) == 0;
 }
 
 void TerminalRestore::set_console_text(std::string_view text) {

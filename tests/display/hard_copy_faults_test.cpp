@@ -1,0 +1,162 @@
+// PRINT and PLOT against the disk failing under them: every call of their files failing at every
+// point with each errno of a full or failing disk, and an ending signal in the middle of a write.
+// The copies made before keep their bytes, nothing half written is left, and the statement fails
+// with the device's message.
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "display/hard_copy.h"
+#include "display/screen_layout.h"
+#include "display_fixture.h"
+#include "interp/errors.h"
+#include "platform/screen/terminal_screen.h"
+#include "platform/screen_backend.h"
+#include "support/fault_plan.h"
+#include "support/platform_faults.h"
+#include "support/pseudo_terminal.h"
+#include "support/run_program.h"
+
+namespace vexa::test {
+namespace {
+
+constexpr int kPrinterWorkstation = 21;
+constexpr int kPlotterWorkstation = 11;
+
+struct Device {
+  const char* name;
+  int workstation;
+  const char* message;
+};
+constexpr Device kDevices[] = {{"PRINT", kPrinterWorkstation, "ERROR WRITING PRINTER FILE"},
+                               {"PLOT", kPlotterWorkstation, "ERROR WRITING PLOTTER FILE"}};
+
+/// The files the copies write are in the working directory; the trace is elsewhere.
+bool in_working_directory(const std::string& path) {
+  return path.empty() || path[0] != '/';
+}
+
+/// Every file of the working directory with its bytes.
+std::map<std::string, std::string> directory_files() {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    files[entry.path().filename().string()] = read_file(entry.path().string());
+  }
+  return files;
+}
+
+/// The message of the statement abort a hard copy ends with, "" when it ends normally.
+std::string copy_message(int workstation) {
+  try {
+    hard_copy(workstation, "\n\nPlease wait...");
+  } catch (const StatementAbort& abort) {
+    return abort.message != nullptr ? abort.message : "";
+  }
+  return "";
+}
+
+using HardCopyFaultsTest = DisplayTest;
+
+TEST_F(HardCopyFaultsTest, EveryCallFailingAtEveryPointKeepsTheEarlierCopiesAndLeavesNoFile) {
+  if (!kFaultMatrix) GTEST_SKIP() << kFaultMatrixSkipped;
+  for (const Device& device : kDevices) {
+    SCOPED_TRACE(device.name);
+    start_screen();
+    ASSERT_EQ(copy_message(device.workstation), "");  // the earlier copy, number 001
+    const std::map<std::string, std::string> before = directory_files();
+    FaultPlan counting(std::nullopt, in_working_directory);
+    {
+      PlatformFaults faults(counting);
+      ASSERT_EQ(copy_message(device.workstation), "");
+    }
+    restart();
+    for (FileCall call : kFileCalls) {
+      for (int n = 1; n <= counting.count(call); ++n) {
+        for (int error : kDiskErrors) {
+          SCOPED_TRACE(std::string(file_call_name(call)) + " " + std::to_string(n) + " errno " +
+                       std::to_string(error));
+          for (const auto& [name, bytes] : directory_files()) {
+            if (!before.contains(name)) std::filesystem::remove(name);
+          }
+          start_screen();
+          FaultPlan plan(Fault{call, n, error}, in_working_directory);
+          std::string message;
+          {
+            PlatformFaults faults(plan);
+            message = copy_message(device.workstation);
+          }
+          ASSERT_TRUE(plan.fired());
+          EXPECT_EQ(message, device.message);
+          EXPECT_EQ(directory_files(), before);
+          restart();
+        }
+      }
+    }
+  }
+}
+
+/// In a child process: no core file from SIGQUIT, then the copy, which the signal ends in the
+/// middle of its second write as a signal from outside would.
+[[noreturn]] void copy_ended_by(const Device& device, int signal_number) {
+  rlimit no_core{0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
+  FaultPlan plan(Fault{FileCall::write, 2, 0, signal_number}, in_working_directory);
+  PlatformFaults faults(plan);
+  copy_message(device.workstation);
+  _exit(0);
+}
+
+TEST_F(HardCopyFaultsTest, EndingSignalDuringAWriteRemovesTheFilesOfTheCopy) {
+  for (const Device& device : kDevices) {
+    for (int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+      SCOPED_TRACE(std::string(device.name) + " " + std::to_string(signal_number));
+      start_screen();
+      const std::map<std::string, std::string> before = directory_files();
+      pid_t child = fork();
+      if (child == 0) copy_ended_by(device, signal_number);
+      int status = 0;
+      waitpid(child, &status, 0);
+      ASSERT_TRUE(WIFSIGNALED(status)) << status;
+      EXPECT_EQ(WTERMSIG(status), signal_number);
+      EXPECT_EQ(directory_files(), before);
+      restart();
+    }
+  }
+}
+
+TEST_F(HardCopyFaultsTest, EndingSignalDuringAWriteInATerminalRestoresItAndRemovesTheFiles) {
+  for (const Device& device : kDevices) {
+    for (int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+      SCOPED_TRACE(std::string(device.name) + " " + std::to_string(signal_number));
+      write_assign(kWideAssign);
+      const std::map<std::string, std::string> before = directory_files();
+      PseudoTerminal terminal;
+      ASSERT_TRUE(terminal.ok());
+      const termios mode = terminal.mode();
+      pid_t child = fork();
+      if (child == 0) {
+        std::FILE* tty = terminal.take_in_child();
+        auto screen = platform::TerminalScreen::start(tty, tty, "xterm");
+        if (!screen) _exit(3);
+        platform::install_screen_backend(std::move(screen));
+        start_graphics();
+        copy_ended_by(device, signal_number);
+      }
+      const int status = terminal.drain_until_exit(child);
+      ASSERT_TRUE(WIFSIGNALED(status)) << status;
+      EXPECT_EQ(WTERMSIG(status), signal_number);
+      EXPECT_TRUE(same_mode(terminal.mode(), mode));
+      EXPECT_EQ(directory_files(), before);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vexa::test
