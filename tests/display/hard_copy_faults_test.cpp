@@ -33,10 +33,14 @@ constexpr int kPlotterWorkstation = 11;
 struct Device {
   const char* name;
   int workstation;
-  const char* message;
+  const char* message;  ///< when the copy cannot be written
+  const char* written;  ///< the notices of the first and second copies written
+  const char* written_again;
 };
-constexpr Device kDevices[] = {{"PRINT", kPrinterWorkstation, "ERROR WRITING PRINTER FILE"},
-                               {"PLOT", kPlotterWorkstation, "ERROR WRITING PLOTTER FILE"}};
+constexpr Device kDevices[] = {{"PRINT", kPrinterWorkstation, "ERROR WRITING PRINTER FILE",
+                                "PRINTED vexa-print-001.pdf", "PRINTED vexa-print-002.pdf"},
+                               {"PLOT", kPlotterWorkstation, "ERROR WRITING PLOTTER FILE",
+                                "PLOTTED vexa-plot-001.hpgl", "PLOTTED vexa-plot-002.hpgl"}};
 
 /// The files the copies write are in the working directory; the trace is elsewhere.
 bool in_working_directory(const std::string& path) {
@@ -69,12 +73,12 @@ TEST_F(HardCopyFaultsTest, EveryCallFailingAtEveryPointKeepsTheEarlierCopiesAndL
   for (const Device& device : kDevices) {
     SCOPED_TRACE(device.name);
     start_screen();
-    ASSERT_EQ(copy_message(device.workstation), "");  // the earlier copy, number 001
+    ASSERT_EQ(copy_message(device.workstation), device.written);  // the earlier copy, 001
     const std::map<std::string, std::string> before = directory_files();
     FaultPlan counting(std::nullopt, in_working_directory);
     {
       PlatformFaults faults(counting);
-      ASSERT_EQ(copy_message(device.workstation), "");
+      ASSERT_EQ(copy_message(device.workstation), device.written_again);
     }
     restart();
     for (FileCall call : kFileCalls) {
