@@ -26,6 +26,7 @@
 #include "platform/pc/keyboard.h"
 #include "platform/pc/search_folders.h"
 #include "platform/screen_backend.h"
+#include "signal/operand_loader.h"
 #include "signal/program_data.h"
 
 namespace vexa {
@@ -88,6 +89,8 @@ void open_program_data() {
     std::fprintf(stderr, "vexa: cannot read %s: %s\n", path->c_str(), std::strerror(errno));
     fatal_error(kReadingProgramFiles);
   }
+  // The waveforms are read once, here, so that a statement reads no file for its operands.
+  load_waveform_tables();
 }
 
 // A vexa.dat that opened but could not be read through is damaged or cut short: standard error

@@ -141,13 +141,15 @@ TEST(StartUp, MissingProgramFileIsFatalBeforeAnyScreenAndSaysWhereItLooked) {
 
 TEST(StartUp, DamagedProgramFileIsFatalAndNamedWithoutLookingFurther) {
   // The working directory's vexa.dat, cut short, is the one used: the build tree's is not
-  // taken in its place.
+  // taken in its place. Its waveform tables are read as it is opened, so the run ends there,
+  // before the title pages and before any key.
   VexaSession session;
   std::remove(session.path("vexa.dat").c_str());
   write_file(session.path("vexa.dat"), read_file(build_path("vexa.dat")).substr(0, 1000));
   const SessionResult result = session.run(kPastStartUp + "A=NOISE\nEXIT\n");
-  EXPECT_EQ(result.out, "\n\aERROR READING PROGRAM FILES\n");
+  EXPECT_EQ(result.out, "\aERROR READING PROGRAM FILES\n");
   EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(only(result.trace, {"key", "vtext"}).empty());
   EXPECT_EQ(result.err, "vexa: cannot read " +
                             std::filesystem::weakly_canonical(session.path("vexa.dat")).string() +
                             ": it is damaged or cut short\n");
