@@ -95,10 +95,14 @@ void clear_workstation() {
 
 void draw_polyline(int n, const GsxPoint* points) {
   // Each batch starts at the last point of the one before, so the line has no gap.
+  Binding& b = binding();
   for (int start = 0; start < n;) {
     int count = std::min(kPolylineBatch, n - start);
-    for (int i = 0; i < count; ++i) put_point(i, points[start + i]);
-    binding().control[kInputPointsWord] = static_cast<std::int16_t>(count);
+    for (int i = 0; i < count; ++i) {
+      b.pts_in[2 * i] = points[start + i].x;
+      b.pts_in[2 * i + 1] = points[start + i].y;
+    }
+    b.control[kInputPointsWord] = static_cast<std::int16_t>(count);
     call(platform::kPolyline);
     if (start + count >= n) break;
     start += count - 1;
