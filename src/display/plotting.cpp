@@ -76,6 +76,13 @@ Scaling scaling_of(const Range& range, int height) {
   return {Scaling::Way::by_spread, static_cast<double>(height)};
 }
 
+/// A scaled height, clamped to 0 to height.
+int clamped_offset(double offset, int height) {
+  if (!(offset > 0.0)) return 0;
+  if (offset >= height) return height;
+  return static_cast<int>(offset);  // toward zero
+}
+
 /// Height of a finite value above the bottom axis, 0 to height.
 int scaled_offset(double v, const Range& range, const Scaling& scaling, int height) {
   double offset = 0.0;
@@ -91,9 +98,7 @@ int scaled_offset(double v, const Range& range, const Scaling& scaling, int heig
       offset = (v - range.min) / (range.max - range.min) * scaling.factor;
       break;
   }
-  if (!(offset > 0.0)) return 0;
-  if (offset >= height) return height;
-  return static_cast<int>(offset);  // toward zero
+  return clamped_offset(offset, height);
 }
 
 /// Height of any value: +inf at the top of the panel, -inf and NaN on the bottom axis.
@@ -160,6 +165,14 @@ bool plot_curve(int base, std::span<double, kPoints> values, GsxPoint (&curve)[k
   const int height = screen_layout.panel_height;
   const Scaling scaling = scaling_of(range, height);
   const int first_x = screen_layout.first_column * 100;
+  if (range.all_finite && scaling.way == Scaling::Way::by_scale) {
+    // The usual curve: finite values over a spread of ordinary size.
+    for (int i = 0; i < kPoints; ++i) {
+      const double offset = (values[i] - range.min) * scaling.factor;
+      curve[i] = gsx_point(first_x + i * 100, base + clamped_offset(offset, height));
+    }
+    return true;
+  }
   for (int i = 0; i < kPoints; ++i) {
     curve[i] = gsx_point(first_x + i * 100, base + value_offset(values[i], range, scaling, height));
   }

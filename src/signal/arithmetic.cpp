@@ -36,7 +36,11 @@ void show_operator(const OperatorTexts& texts) {
 /// The imaginary parts: computed by part when COMPLEX is on, 0.0 otherwise.
 template <typename Part>
 void imaginary_parts(SignalArray& result, Part part) {
-  for (int i = 0; i < kPoints; ++i) result.im[i] = complex_on() ? part(i) : 0.0;
+  if (!complex_on()) {
+    result.im.fill(0.0);
+    return;
+  }
+  for (int i = 0; i < kPoints; ++i) result.im[i] = part(i);
 }
 
 void real_quotient(const SignalArray& left, const SignalArray& right, SignalArray& result) {
@@ -83,9 +87,12 @@ int difference(SignalArray& left, SignalArray& right, SignalArray& result) {
 
 int product(SignalArray& left, SignalArray& right, SignalArray& result) {
   show_operator(kProductTexts);
-  for (int i = 0; i < kPoints; ++i) {
-    result.re[i] = complex_on() ? left.re[i] * right.re[i] - left.im[i] * right.im[i]
-                                : left.re[i] * right.re[i];
+  if (complex_on()) {
+    for (int i = 0; i < kPoints; ++i) {
+      result.re[i] = left.re[i] * right.re[i] - left.im[i] * right.im[i];
+    }
+  } else {
+    for (int i = 0; i < kPoints; ++i) result.re[i] = left.re[i] * right.re[i];
   }
   imaginary_parts(result,
                   [&](int i) { return right.im[i] * left.re[i] + left.im[i] * right.re[i]; });

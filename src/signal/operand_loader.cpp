@@ -24,8 +24,8 @@ const SignalArray* working_array(TokenCode c) {
 }
 
 void fill_literal(double value, SignalArray& destination) {
-  for (int i = 0; i < kPoints; ++i) destination.re[i] = value;
-  for (int i = 0; i < kPoints; ++i) destination.im[i] = 0.0;
+  destination.re.fill(value);
+  destination.im.fill(0.0);
 }
 
 void fill_waveform(const std::array<double, kPoints>& table, SignalArray& destination) {
@@ -44,11 +44,8 @@ void load_waveform_tables() {
 }
 
 void copy_signal_array(const SignalArray& source, SignalArray& destination) {
-  // Point by point, real part then imaginary part; source and destination may be the same array.
-  for (int i = 0; i < kPoints; ++i) {
-    destination.re[i] = source.re[i];
-    destination.im[i] = source.im[i];
-  }
+  // Source and destination may be the same array, which is then already the copy.
+  if (&source != &destination) destination = source;
 }
 
 void load_operand(TokenCode c, SignalArray& destination) {
