@@ -19,7 +19,6 @@ measurement tools only: a missing one shows as "-".
 
 import argparse
 import os
-import pty
 import select
 import shutil
 import statistics
@@ -74,47 +73,84 @@ def pinned(cpu, command):
     return ["taskset", "-c", str(cpu)] + command
 
 
-def run_measured(command, stdin=None, env=None, cwd=None):
-    """Wall seconds, peak resident kilobytes (the kernel's VmHWM of the process) and output."""
-    start = time.perf_counter()
-    process = subprocess.Popen(command, stdin=stdin, stdout=subprocess.PIPE,
-                               stderr=subprocess.DEVNULL, env=env, cwd=cwd)
-    out = process.stdout.read()
-    _, status, usage = os.wait4(process.pid, 0)
-    wall = time.perf_counter() - start
-    process.returncode = os.waitstatus_to_exitcode(status)
-    process.stdout.close()
-    return wall, usage.ru_maxrss, out
-
-
-def run_in_terminal(command, keys, env, cwd):
-    """Peak resident kilobytes of a run on a pseudo-terminal of 100 x 40, keys typed into it."""
-    pid, master = pty.fork()
-    if pid == 0:
+def spawn(command, stdin_path=None, stdout_fd=None, tty_fd=None, env=None, cwd=None):
+    """Starts command with posix_spawn, whose child shares this process's memory until it runs
+    the program, so that its peak resident memory is the program's own and not a copy of this
+    interpreter's (as a fork would make it)."""
+    actions = []
+    if tty_fd is not None:
+        actions += [(os.POSIX_SPAWN_DUP2, tty_fd, target) for target in (0, 1, 2)]
+    else:
+        actions.append((os.POSIX_SPAWN_OPEN, 0, stdin_path or os.devnull, os.O_RDONLY, 0))
+        if stdout_fd is not None:
+            actions.append((os.POSIX_SPAWN_DUP2, stdout_fd, 1))
+        else:
+            actions.append((os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0))
+        actions.append((os.POSIX_SPAWN_OPEN, 2, os.devnull, os.O_WRONLY, 0))
+    here = os.getcwd()
+    if cwd:
         os.chdir(cwd)
-        os.execvpe(command[0], command, env)
-    os.set_blocking(master, False)
-    typed = False
-    started = time.monotonic()
-    while True:
-        ready, _, _ = select.select([master], [], [], 0.05)
-        if ready:
-            try:
-                os.read(master, 65536)
-            except OSError:
+    try:
+        return os.posix_spawnp(command[0], command, env if env is not None else os.environ,
+                               file_actions=actions)
+    finally:
+        os.chdir(here)
+
+
+GNU_TIME = "/usr/bin/time"
+
+
+def with_peak(command, peak_file):
+    """The command run under GNU time, which writes its peak resident kilobytes to peak_file.
+    A process started from a large one (this interpreter) carries that one's high-water mark
+    into the program it runs; GNU time's own is small, so what it reports is the program's."""
+    if not os.access(GNU_TIME, os.X_OK):
+        return command
+    return [GNU_TIME, "-f", "%M", "-o", peak_file] + command
+
+
+def read_peak(peak_file):
+    try:
+        with open(peak_file) as f:
+            return int(f.read().split()[-1])
+    except (OSError, ValueError, IndexError):
+        return None
+
+
+def run_measured(command, stdin_path=None, env=None, cwd=None, peak_file=None):
+    """Wall seconds, peak resident kilobytes (None unless asked for and GNU time is there) and
+    standard output of one run."""
+    if peak_file:
+        command = with_peak(command, peak_file)
+    read_end, write_end = os.pipe()
+    start = time.perf_counter()
+    pid = spawn(command, stdin_path, write_end, env=env, cwd=cwd)
+    os.close(write_end)
+    out = b""
+    while chunk := os.read(read_end, 65536):
+        out += chunk
+    os.waitpid(pid, 0)
+    wall = time.perf_counter() - start
+    os.close(read_end)
+    return wall, read_peak(peak_file) if peak_file else None, out
+
+
+def run_in_terminal(command, keys, env, cwd, peak_file):
+    """Peak resident kilobytes of a run on a pseudo-terminal, its keys typed into it."""
+    master, slave = os.openpty()
+    pid = spawn(with_peak(command, peak_file), tty_fd=slave, env=env, cwd=cwd)
+    os.close(slave)
+    os.write(master, keys.replace("\n", "\r").encode())
+    # Drain what the screen writes until the program has closed the terminal.
+    while select.select([master], [], [], 5)[0]:
+        try:
+            if not os.read(master, 65536):
                 break
-        if not typed and time.monotonic() - started > 0.3:
-            os.write(master, keys.replace("\n", "\r").encode())
-            typed = True
-        done, status, usage = os.wait4(pid, os.WNOHANG)
-        if done:
+        except OSError:
             break
-        if time.monotonic() - started > 20:
-            os.kill(pid, 9)
-    if not done:
-        _, status, usage = os.wait4(pid, 0)
+    os.waitpid(pid, 0)
     os.close(master)
-    return usage.ru_maxrss
+    return read_peak(peak_file)
 
 
 def octave_command():
@@ -130,6 +166,7 @@ def has_numpy(python):
 
 
 def median(values):
+    values = [v for v in values if v is not None]
     return statistics.median(values) if values else None
 
 
@@ -163,28 +200,33 @@ def main():
         env.pop("GSX_TRACE", None)
         env.pop("GSX_SNAPSHOT", None)
 
+        peak_file = os.path.join(work, "peak.txt")
+
         def vexa_run(keys):
-            with open(keys, "rb") as stdin:
-                return run_measured(pinned(args.cpu, [vexa]), stdin=stdin, env=env, cwd=work)
+            return run_measured(pinned(args.cpu, [vexa]), stdin_path=keys, env=env, cwd=work,
+                                peak_file=peak_file)
 
         results = {k: [] for k in ("vexa_stmt", "vexa_start", "vexa_rss", "vexa_term_rss",
                                    "numpy_stmt", "numpy_start", "numpy_rss", "octave_stmt",
                                    "octave_start")}
         loop_n = 20000
         for _ in range(args.rounds):
-            empty_wall, rss, _ = vexa_run(start_keys)
+            empty_wall, _, _ = run_measured(pinned(args.cpu, [vexa]), stdin_path=start_keys,
+                                            env=env, cwd=work)
             results["vexa_start"].append(empty_wall)
-            results["vexa_rss"].append(rss)
-            many_wall, rss, _ = vexa_run(many_keys)
+            many_wall, _, _ = run_measured(pinned(args.cpu, [vexa]), stdin_path=many_keys,
+                                           env=env, cwd=work)
+            _, rss, _ = vexa_run(start_keys)
             results["vexa_rss"].append(rss)
             results["vexa_stmt"].append((many_wall - empty_wall) / args.statements * 1e6)
             term_env = dict(env, GSX_SCREEN="terminal", TERM="xterm-256color")
             results["vexa_term_rss"].append(run_in_terminal(
                 pinned(args.cpu, [vexa]), PAST_START_UP + "A=NOISE\n" + STATEMENT + "EXIT\n",
-                term_env, work))
+                term_env, work, peak_file))
             if numpy:
-                wall, rss, _ = run_measured(pinned(args.cpu, [args.python, "-c", "import numpy"]))
+                wall, _, _ = run_measured(pinned(args.cpu, [args.python, "-c", "import numpy"]))
                 results["numpy_start"].append(wall)
+                _, rss, _ = run_measured([args.python, "-c", "import numpy"], peak_file=peak_file)
                 results["numpy_rss"].append(rss)
                 _, _, out = run_measured(pinned(args.cpu, [args.python, "-c", NUMPY_LOOP,
                                                            str(loop_n)]))
@@ -234,9 +276,10 @@ def main():
           f"(`import numpy`) | {ms(m['octave_start'])} | at most 1/30 of `import numpy`{share} "
           f"| {verdict(ok)} |")
 
-    peak = max(m["vexa_rss"], m["vexa_term_rss"])
-    ok = None if m["numpy_rss"] is None else peak <= m["numpy_rss"] / 5
-    share = "" if m["numpy_rss"] is None else f" (1/{m['numpy_rss'] / peak:.1f})"
+    peaks = [v for v in (m["vexa_rss"], m["vexa_term_rss"]) if v is not None]
+    peak = max(peaks) if peaks else None
+    ok = None if m["numpy_rss"] is None or peak is None else peak <= m["numpy_rss"] / 5
+    share = "" if ok is None else f" (1/{m['numpy_rss'] / peak:.1f})"
     print(f"| peak resident memory (VmHWM), headless and terminal | {mb(m['vexa_rss'])}, "
           f"{mb(m['vexa_term_rss'])} | {mb(m['numpy_rss'])} (`import numpy`) | - | at most 1/5 "
           f"of `import numpy`'s{share} | {verdict(ok)} |")
