@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -26,6 +27,9 @@ CallBuffers& buffers() {
   static CallBuffers instance;
   return instance;
 }
+
+/// Characters the text function reads from int_in at a time.
+constexpr int kTextBlock = 16;
 
 int count(std::int16_t word, int limit) {
   return std::clamp<int>(word, 0, limit);
@@ -66,7 +70,15 @@ void text(LoadedLayer& layer, GsxParameterBlock& block) {
   const NormalisedPoint at{block.pts_in[0], block.pts_in[1]};
   char* characters = buffers().characters.data();
   const int n = count(block.control[kIntegerInputsWord], kIntInWords);
-  for (int i = 0; i < n; ++i) characters[i] = static_cast<char>(block.int_in[i]);
+  // Sixteen words at a time through a block of the function's own, which the compiler can
+  // narrow in a few vector instructions, then the rest one by one.
+  int i = 0;
+  for (; i + kTextBlock <= n; i += kTextBlock) {
+    char narrowed[kTextBlock];
+    for (int j = 0; j < kTextBlock; ++j) narrowed[j] = static_cast<char>(block.int_in[i + j]);
+    std::memcpy(characters + i, narrowed, sizeof narrowed);
+  }
+  for (; i < n; ++i) characters[i] = static_cast<char>(block.int_in[i]);
   layer.open_device()->text(at, std::string_view(characters, static_cast<std::size_t>(n)));
 }
 
