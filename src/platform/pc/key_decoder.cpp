@@ -12,11 +12,12 @@
 namespace platform {
 
 KeyDecoder::~KeyDecoder() {
-  if (reading_ == Reading::blocks) end_unread_input();
+  if (gives_back()) end_unread_input();
 }
 
 KeyDecoder::KeyDecoder(KeyDecoder&& other) noexcept
-    : after_carriage_return_(other.after_carriage_return_),
+    : shared_(other.shared_),
+      after_carriage_return_(other.after_carriage_return_),
       reading_(std::exchange(other.reading_, Reading::unknown)),
       block_offset_(other.block_offset_),
       next_(other.next_),
@@ -25,7 +26,8 @@ KeyDecoder::KeyDecoder(KeyDecoder&& other) noexcept
 
 KeyDecoder& KeyDecoder::operator=(KeyDecoder&& other) noexcept {
   if (this == &other) return *this;
-  if (reading_ == Reading::blocks) end_unread_input();
+  if (gives_back()) end_unread_input();
+  shared_ = other.shared_;
   after_carriage_return_ = other.after_carriage_return_;
   reading_ = std::exchange(other.reading_, Reading::unknown);
   block_offset_ = other.block_offset_;
@@ -55,7 +57,7 @@ void KeyDecoder::choose_reading(int fd) {
   block_offset_ = lseek(fd, 0, SEEK_CUR);
   if (block_offset_ < 0) return;
   reading_ = Reading::blocks;
-  note_unread_input(fd, block_offset_);
+  if (shared_) note_unread_input(fd, block_offset_);
 }
 
 bool KeyDecoder::fill_block(int fd) {
@@ -92,7 +94,7 @@ int KeyDecoder::read_key(int fd) {
     int key = decode(static_cast<unsigned char>(byte));
     if (key < 0) continue;
     // Whatever ends the program after this key gives the file back from the byte after it.
-    if (reading_ == Reading::blocks) note_unread_input(fd, block_offset_ + next_);
+    if (gives_back()) note_unread_input(fd, block_offset_ + next_);
     return key;
   }
 }

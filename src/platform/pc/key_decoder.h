@@ -1,8 +1,8 @@
 #pragma once
 // Keys from a byte stream (standard input in headless use, a key script): one key a byte. A
-// regular file is read a block at a time and given back at the end (pc/unread_input.h); anything
-// else (a pipe, a terminal) is read a byte at a time, so that nothing past the delivered key is
-// taken from it.
+// regular file is read a block at a time; standard input's is given back at the end (see
+// pc/unread_input.h). Anything else (a pipe, a terminal) is read a byte at a time, so that
+// nothing past the delivered key is taken from it.
 
 #include <sys/types.h>
 
@@ -14,8 +14,10 @@ namespace platform {
 /// carriage return followed by a line feed is one Enter, DEL (127) is backspace (8).
 class KeyDecoder {
  public:
-  KeyDecoder() = default;
-  /// Gives back to a regular file the bytes read and not delivered.
+  /// A decoder of input that other programs may read after this one (standard input), which
+  /// it gives back; or, with shared false, of a file of the program's own (a key script).
+  explicit KeyDecoder(bool shared = true) : shared_(shared) {}
+  /// Gives back to a shared regular file the bytes read and not delivered.
   ~KeyDecoder();
   KeyDecoder(const KeyDecoder&) = delete;
   KeyDecoder& operator=(const KeyDecoder&) = delete;
@@ -40,9 +42,12 @@ class KeyDecoder {
   int next_byte(int fd);
   /// Reads the next block of a regular file; false at its end.
   bool fill_block(int fd);
+  /// Whether the input is a shared regular file, read in blocks and given back.
+  bool gives_back() const { return shared_ && reading_ == Reading::blocks; }
   /// Settles how fd is read, at its first read.
   void choose_reading(int fd);
 
+  bool shared_ = true;
   bool after_carriage_return_ = false;
   Reading reading_ = Reading::unknown;
   off_t block_offset_ = 0;  ///< the file offset of block_[0]

@@ -1,7 +1,8 @@
 #pragma once
 // The headless back end: no screen at all, for scripts and tests. Keys are the bytes of an input
-// file descriptor, one key a byte, read one at a time so that nothing past the delivered key is
-// taken from the input; console text and the bell go to an output descriptor at once. Drawing
+// file descriptor, one key a byte, read so that a script reading the same input after the
+// program finds the bytes after its last key (pc/key_decoder.h); console text and the bell go to
+// an output descriptor at once. Drawing
 // only keeps the picture, and only for a snapshot that GSX_SNAPSHOT asks for: nothing else
 // reads it (the trace records the calls).
 
