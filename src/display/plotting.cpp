@@ -33,6 +33,18 @@ struct Range {
 
 Range finite_range(std::span<const double, kPoints> values) {
   Range range;
+  bool all_finite = true;
+  for (double v : values) all_finite &= std::isfinite(v);
+  if (all_finite) {
+    // The usual part: the same comparisons from the first value on, without the checks.
+    range.min = range.max = values[0];
+    for (double v : values) {
+      range.min = v < range.min ? v : range.min;
+      range.max = v > range.max ? v : range.max;
+    }
+    range.any_finite = true;
+    return range;
+  }
   for (double v : values) {
     if (!std::isfinite(v)) {
       range.all_finite = false;
