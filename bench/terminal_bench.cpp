@@ -1,6 +1,7 @@
-// One statement on the terminal screen, from its keys typed to its curve drawn, at 200 x 60
-// cells: the keys go into a pseudo-terminal, the statement is read, run and plotted, and the
-// changed cells are written out to the terminal (drained on the other side by a thread).
+// The terminal screen at 200 x 60 cells: one statement from its keys typed to its curve drawn,
+// and keys that only edit the input row. The keys go into a pseudo-terminal, the statement is
+// read, run and plotted, and the changed cells are written out to the terminal (drained on the
+// other side by a thread).
 
 #include <benchmark/benchmark.h>
 #include <poll.h>
@@ -88,7 +89,9 @@ std::filesystem::path prepare_directory() {
   return directory;
 }
 
-void BM_StatementTypedToDrawn(benchmark::State& state) {
+// Runs the statements given, one an iteration in turn, on a terminal screen of 200 x 60.
+template <std::size_t N>
+void run_on_terminal(benchmark::State& state, const std::string (&statements)[N]) {
   std::setlocale(LC_ALL, "C.UTF-8");
   const auto home = std::filesystem::current_path();
   std::filesystem::current_path(prepare_directory());
@@ -105,12 +108,10 @@ void BM_StatementTypedToDrawn(benchmark::State& state) {
   platform::install_screen_backend(std::move(screen));
   terminal.type("\r\r\r");  // the title pages and the opening summary
   vexa::start_up();
-
-  const std::string statements[] = {"A=SIN2X\r", "A=COS3X\r"};
   std::size_t next = 0;
   for (auto _ : state) {
     terminal.type(statements[next]);
-    next = 1 - next;
+    next = (next + 1) % N;
     vexa::run_one_statement();
     shown.show();
   }
@@ -118,6 +119,22 @@ void BM_StatementTypedToDrawn(benchmark::State& state) {
   platform::reset_screen_backend();
   vexa::workspace.program_data_file.reset();
   std::filesystem::current_path(home);
+}
+
+// Keys that only edit the input row: eight typed and rubbed out, then a command that draws
+// nothing (DEBUG). The rate is of keys.
+void BM_KeyTypedToShown(benchmark::State& state) {
+  const std::string keys[] = {
+      "ABCDEFGH\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f"
+      "DEBUG\r"};
+  run_on_terminal(state, keys);
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(keys[0].size()));
+}
+BENCHMARK(BM_KeyTypedToShown)->Unit(benchmark::kMicrosecond);
+
+void BM_StatementTypedToDrawn(benchmark::State& state) {
+  const std::string statements[] = {"A=SIN2X\r", "A=COS3X\r"};
+  run_on_terminal(state, statements);
 }
 BENCHMARK(BM_StatementTypedToDrawn)->Unit(benchmark::kMicrosecond);
 

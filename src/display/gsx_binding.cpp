@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 
 #include "display/screen_layout.h"
@@ -36,6 +37,9 @@ struct Binding {
   std::int16_t pts_out[200]{};
   bool is_open = false;
 };
+
+/// Characters draw_text puts into int_in at a time.
+constexpr int kTextBlock = 16;
 
 Binding& binding() {
   static Binding instance;
@@ -95,10 +99,14 @@ void clear_workstation() {
 
 void draw_polyline(int n, const GsxPoint* points) {
   // Each batch starts at the last point of the one before, so the line has no gap.
+  Binding& b = binding();
   for (int start = 0; start < n;) {
     int count = std::min(kPolylineBatch, n - start);
-    for (int i = 0; i < count; ++i) put_point(i, points[start + i]);
-    binding().control[kInputPointsWord] = static_cast<std::int16_t>(count);
+    for (int i = 0; i < count; ++i) {
+      b.pts_in[2 * i] = points[start + i].x;
+      b.pts_in[2 * i + 1] = points[start + i].y;
+    }
+    b.control[kInputPointsWord] = static_cast<std::int16_t>(count);
     call(platform::kPolyline);
     if (start + count >= n) break;
     start += count - 1;
@@ -112,7 +120,15 @@ void draw_text(const char* text, int x, int y, int n) {
   b.control[kInputPointsWord] = 1;
   b.control[kIntegerInputsWord] = static_cast<std::int16_t>(n);
   put_point(0, gsx_point(x, y));
-  for (int i = 0; i < n; ++i) b.int_in[i] = static_cast<unsigned char>(text[i]);
+  // Sixteen characters at a time through a block of the function's own, which the compiler can
+  // widen in a few vector instructions, then the rest one by one.
+  int i = 0;
+  for (; i + kTextBlock <= n; i += kTextBlock) {
+    std::int16_t block[kTextBlock];
+    for (int j = 0; j < kTextBlock; ++j) block[j] = static_cast<unsigned char>(text[i + j]);
+    std::memcpy(b.int_in + i, block, sizeof block);
+  }
+  for (; i < n; ++i) b.int_in[i] = static_cast<unsigned char>(text[i]);
   b.int_in[n] = 0;
   call(platform::kText);
 }

@@ -51,7 +51,7 @@ void put(char (&line)[90], Field field) {
 
 void compose_message_line(const char* text, char (&line)[90]) {
   std::memset(line, ' ', sizeof line);
-  for (int i = 0; i < kMessageColumns && text[i] != '\0'; ++i) line[i] = text[i];
+  std::memcpy(line, text, strnlen(text, kMessageColumns));
   // SUPPRESS shows while it is OFF, the other two while they are ON.
   if (workspace.suppress_flag == 0) put(line, kSuppressOff);
   if (workspace.fast_conv_flag == 1) put(line, kFastOn);

@@ -33,6 +33,18 @@ struct Range {
 
 Range finite_range(std::span<const double, kPoints> values) {
   Range range;
+  bool all_finite = true;
+  for (double v : values) all_finite &= std::isfinite(v);
+  if (all_finite) {
+    // The usual part: the same comparisons from the first value on, without the checks.
+    range.min = range.max = values[0];
+    for (double v : values) {
+      range.min = v < range.min ? v : range.min;
+      range.max = v > range.max ? v : range.max;
+    }
+    range.any_finite = true;
+    return range;
+  }
   for (double v : values) {
     if (!std::isfinite(v)) {
       range.all_finite = false;
@@ -57,30 +69,53 @@ void suppress_small_range(std::span<double, kPoints> values, Range& range) {
   range.min = range.max;
 }
 
-/// Height of a finite value above the bottom axis, 0 to height. The spread of two finite
-/// extremes can overflow (-1e308 to 1e308) and a tiny spread can make height / spread overflow;
-/// both are computed another way, and the result is clamped, so no out-of-range double is ever
-/// turned into an integer.
-int scaled_offset(double v, const Range& range, int height) {
+/// How a part's finite values are scaled to the panel's height, settled once for its range. The
+/// spread of two finite extremes can overflow (-1e308 to 1e308) and a tiny spread can make
+/// height / spread overflow; both are computed another way, and the result is clamped, so no
+/// out-of-range double is ever turned into an integer.
+struct Scaling {
+  enum class Way { flat, halves, by_scale, by_spread } way;
+  double factor;  ///< the height (flat, by_spread), or what the difference is multiplied by
+};
+
+Scaling scaling_of(const Range& range, int height) {
   double spread = range.max - range.min;
-  double offset;
-  if (spread == 0.0) {
-    offset = (v - range.min) * height;
-  } else if (!std::isfinite(spread)) {
-    offset = (v / 2 - range.min / 2) * (height / (range.max / 2 - range.min / 2));
-  } else if (double scale = height / spread; std::isfinite(scale)) {
-    offset = (v - range.min) * scale;
-  } else {
-    offset = (v - range.min) / spread * height;
+  if (spread == 0.0) return {Scaling::Way::flat, static_cast<double>(height)};
+  if (!std::isfinite(spread)) {
+    return {Scaling::Way::halves, height / (range.max / 2 - range.min / 2)};
   }
+  if (double scale = height / spread; std::isfinite(scale)) return {Scaling::Way::by_scale, scale};
+  return {Scaling::Way::by_spread, static_cast<double>(height)};
+}
+
+/// A scaled height, clamped to 0 to height.
+int clamped_offset(double offset, int height) {
   if (!(offset > 0.0)) return 0;
   if (offset >= height) return height;
   return static_cast<int>(offset);  // toward zero
 }
 
+/// Height of a finite value above the bottom axis, 0 to height.
+int scaled_offset(double v, const Range& range, const Scaling& scaling, int height) {
+  double offset = 0.0;
+  switch (scaling.way) {
+    case Scaling::Way::flat:
+    case Scaling::Way::by_scale:
+      offset = (v - range.min) * scaling.factor;
+      break;
+    case Scaling::Way::halves:
+      offset = (v / 2 - range.min / 2) * scaling.factor;
+      break;
+    case Scaling::Way::by_spread:
+      offset = (v - range.min) / (range.max - range.min) * scaling.factor;
+      break;
+  }
+  return clamped_offset(offset, height);
+}
+
 /// Height of any value: +inf at the top of the panel, -inf and NaN on the bottom axis.
-int value_offset(double v, const Range& range, int height) {
-  if (std::isfinite(v)) return scaled_offset(v, range, height);
+int value_offset(double v, const Range& range, const Scaling& scaling, int height) {
+  if (std::isfinite(v)) return scaled_offset(v, range, scaling, height);
   return v > 0.0 ? height : 0;
 }
 
@@ -140,9 +175,18 @@ bool plot_curve(int base, std::span<double, kPoints> values, GsxPoint (&curve)[k
   draw_value_label(range.min, min_label_y(base));
   draw_value_label(range.max, max_label_y(base));
   const int height = screen_layout.panel_height;
+  const Scaling scaling = scaling_of(range, height);
+  const int first_x = screen_layout.first_column * 100;
+  if (range.all_finite && scaling.way == Scaling::Way::by_scale) {
+    // The usual curve: finite values over a spread of ordinary size.
+    for (int i = 0; i < kPoints; ++i) {
+      const double offset = (values[i] - range.min) * scaling.factor;
+      curve[i] = gsx_point(first_x + i * 100, base + clamped_offset(offset, height));
+    }
+    return true;
+  }
   for (int i = 0; i < kPoints; ++i) {
-    curve[i] = gsx_point((screen_layout.first_column + i) * 100,
-                         base + value_offset(values[i], range, height));
+    curve[i] = gsx_point(first_x + i * 100, base + value_offset(values[i], range, scaling, height));
   }
   return true;
 }

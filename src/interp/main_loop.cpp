@@ -26,6 +26,7 @@
 #include "platform/pc/keyboard.h"
 #include "platform/pc/search_folders.h"
 #include "platform/screen_backend.h"
+#include "signal/operand_loader.h"
 #include "signal/program_data.h"
 
 namespace vexa {
@@ -89,6 +90,8 @@ void open_first_program_data() {
                  path->c_str(), kProgramDataSize);
     fatal_error(kReadingProgramFiles);
   }
+  // The waveforms are read once, here, so that a statement reads no file for its operands.
+  load_waveform_tables();
 }
 
 // A vexa.dat that opened but could not be read through is damaged or cut short: standard error

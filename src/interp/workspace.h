@@ -50,6 +50,9 @@ struct FileCloser {
 /// An open C file, closed on every way out.
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
+/// Built-in waveforms: the tables at the start of vexa.dat.
+inline constexpr int kWaveformTableCount = 40;
+
 /// Size of the text buffers of a statement.
 inline constexpr int kTextBufferSize = 100;
 
@@ -83,6 +86,8 @@ struct Workspace {
   char history_lines[2][kTextBufferSize] = {" ", " "};
 
   FileHandle program_data_file;  ///< vexa.dat, open read-only for the whole run
+  /// The real parts of the waveforms, in vexa.dat's order, read once when it is opened.
+  std::array<std::array<double, kPoints>, kWaveformTableCount> waveform_tables{};
 };
 
 /// The one Workspace.

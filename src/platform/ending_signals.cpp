@@ -40,6 +40,16 @@ extern "C" void end_on_signal(int signal_number) {
     if (slot.in_use) unlink(slot.path);
   }
   if (void (*restore)() = state.restore_terminal) restore();
+  // A handler that was there before (the one that gives keys read ahead back to their file)
+  // has its say too.
+  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+    const struct sigaction& before = state.previous[i];
+    if (kEndingSignals[i] != signal_number || !state.installed[i]) continue;
+    if ((before.sa_flags & SA_SIGINFO) == 0 && before.sa_handler != SIG_DFL &&
+        before.sa_handler != SIG_IGN) {
+      before.sa_handler(signal_number);
+    }
+  }
   // The handler was reset to the default on entry (SA_RESETHAND): the signal raised here is
   // delivered as soon as the handler returns, and ends the program.
   raise(signal_number);

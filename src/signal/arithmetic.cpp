@@ -36,7 +36,29 @@ void show_operator(const OperatorTexts& texts) {
 /// The imaginary parts: computed by part when COMPLEX is on, 0.0 otherwise.
 template <typename Part>
 void imaginary_parts(SignalArray& result, Part part) {
-  for (int i = 0; i < kPoints; ++i) result.im[i] = complex_on() ? part(i) : 0.0;
+  if (!complex_on()) {
+    result.im.fill(0.0);
+    return;
+  }
+  for (int i = 0; i < kPoints; ++i) result.im[i] = part(i);
+}
+
+// The products point by point, over arrays that do not overlap (the operand buffers and a
+// temporary), so that the compiler may run several points at once; each point's operations stay
+// as written.
+void real_products(const double* __restrict left, const double* __restrict right,
+                   double* __restrict result) {
+  for (int i = 0; i < kPoints; ++i) result[i] = left[i] * right[i];
+}
+
+void complex_products(const SignalArray& left, const SignalArray& right, double* __restrict re,
+                      double* __restrict im) {
+  const double* __restrict lre = left.re.data();
+  const double* __restrict lim = left.im.data();
+  const double* __restrict rre = right.re.data();
+  const double* __restrict rim = right.im.data();
+  for (int i = 0; i < kPoints; ++i) re[i] = lre[i] * rre[i] - lim[i] * rim[i];
+  for (int i = 0; i < kPoints; ++i) im[i] = rim[i] * lre[i] + lim[i] * rre[i];
 }
 
 void real_quotient(const SignalArray& left, const SignalArray& right, SignalArray& result) {
@@ -83,12 +105,12 @@ int difference(SignalArray& left, SignalArray& right, SignalArray& result) {
 
 int product(SignalArray& left, SignalArray& right, SignalArray& result) {
   show_operator(kProductTexts);
-  for (int i = 0; i < kPoints; ++i) {
-    result.re[i] = complex_on() ? left.re[i] * right.re[i] - left.im[i] * right.im[i]
-                                : left.re[i] * right.re[i];
+  if (complex_on()) {
+    complex_products(left, right, result.re.data(), result.im.data());
+  } else {
+    real_products(left.re.data(), right.re.data(), result.re.data());
+    result.im.fill(0.0);
   }
-  imaginary_parts(result,
-                  [&](int i) { return right.im[i] * left.re[i] + left.im[i] * right.re[i]; });
   show_message(" ");
   return 0;
 }

@@ -7,6 +7,8 @@
 namespace vexa {
 namespace {
 
+static_assert(kWaveformCount == kWaveformTableCount, "the Workspace holds every waveform table");
+
 /// The working array of an array code, or nullptr.
 const SignalArray* working_array(TokenCode c) {
   switch (c) {
@@ -22,18 +24,28 @@ const SignalArray* working_array(TokenCode c) {
 }
 
 void fill_literal(double value, SignalArray& destination) {
-  for (int i = 0; i < kPoints; ++i) destination.re[i] = value;
-  for (int i = 0; i < kPoints; ++i) destination.im[i] = 0.0;
+  destination.re.fill(value);
+  destination.im.fill(0.0);
+}
+
+void fill_waveform(const std::array<double, kPoints>& table, SignalArray& destination) {
+  destination.re = table;
+  destination.im.fill(0.0);
 }
 
 }  // namespace
 
-void copy_signal_array(const SignalArray& source, SignalArray& destination) {
-  // Point by point, real part then imaginary part; source and destination may be the same array.
-  for (int i = 0; i < kPoints; ++i) {
-    destination.re[i] = source.re[i];
-    destination.im[i] = source.im[i];
+void load_waveform_tables() {
+  SignalArray scratch;
+  for (int t = 0; t < kWaveformCount; ++t) {
+    read_waveform_table(workspace.program_data_file.get(), t * kWaveformTableBytes, scratch);
+    workspace.waveform_tables[t] = scratch.re;
   }
+}
+
+void copy_signal_array(const SignalArray& source, SignalArray& destination) {
+  // Source and destination may be the same array, which is then already the copy.
+  if (&source != &destination) destination = source;
 }
 
 void load_operand(TokenCode c, SignalArray& destination) {
@@ -44,7 +56,7 @@ void load_operand(TokenCode c, SignalArray& destination) {
   } else if (is_literal(c)) {
     fill_literal(workspace.constant_table.value[literal_slot(c)], destination);
   } else if (long offset = waveform_offset(c); offset >= 0) {
-    read_waveform_table(workspace.program_data_file.get(), offset, destination);
+    fill_waveform(workspace.waveform_tables[offset / kWaveformTableBytes], destination);
   } else {
     fail_statement("FUNCTION NOT FOUND");
   }

@@ -13,6 +13,7 @@
 #include "interp/evaluator.h"
 #include "interp/tokenizer.h"
 #include "interp/workspace.h"
+#include "signal/operand_loader.h"
 #include "support/run_program.h"
 
 namespace vexa::test {
@@ -30,6 +31,7 @@ class InterpTest : public ::testing::Test {
     workspace = Workspace{};
     workspace.token_list[0] = 4;
     workspace.program_data_file.reset(std::fopen(build_path("vexa.dat").c_str(), "rb"));
+    load_waveform_tables();
   }
   void TearDown() override { workspace = Workspace{}; }
 

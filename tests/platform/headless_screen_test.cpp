@@ -2,6 +2,7 @@
 
 #include "platform/screen/headless_screen.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "platform/pc/keyboard.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
 
 namespace platform::test {
 namespace {
@@ -41,11 +44,34 @@ std::vector<int> keys_of(HeadlessScreen& screen, std::size_t n) {
   return keys;
 }
 
+// A regular file with bytes written into it, open for reading from its start.
+class KeyFile {
+ public:
+  explicit KeyFile(const std::string& bytes) {
+    vexa::test::write_file(dir_.file("keys"), bytes);
+    fd_ = ::open(dir_.file("keys").c_str(), O_RDONLY);
+    EXPECT_GE(fd_, 0);
+  }
+  ~KeyFile() { ::close(fd_); }
+  int read_end() const { return fd_; }
+  /// The file's offset: where the next reader starts.
+  off_t offset() const { return ::lseek(fd_, 0, SEEK_CUR); }
+
+ private:
+  vexa::test::TempDir dir_{"vexa-keys"};
+  int fd_ = -1;
+};
+
 TEST(HeadlessScreen, BytesBecomeKeys) {
+  // A carriage return that ends one block of a file read and its line feed that starts the next.
+  const std::string across_blocks = std::string(4095, 'x') + "\r\n";
+  std::vector<int> across_keys(4095, 'x');
+  across_keys.insert(across_keys.end(), {13, kEndOfInput});
   const struct {
     std::string input;
     std::vector<int> keys;
   } cases[] = {
+      {across_blocks, across_keys},
       {"AB", {'A', 'B', kEndOfInput}},
       {"\n", {13, kEndOfInput}},
       {"\r", {13, kEndOfInput}},
@@ -57,11 +83,23 @@ TEST(HeadlessScreen, BytesBecomeKeys) {
       {"", {kEndOfInput, kEndOfInput}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.input);
+    SCOPED_TRACE(c.input.substr(0, 8));
     Pipe pipe(c.input);
-    HeadlessScreen screen(pipe.read_end(), -1);
-    EXPECT_EQ(keys_of(screen, c.keys.size()), c.keys);
+    HeadlessScreen from_pipe(pipe.read_end(), -1);
+    EXPECT_EQ(keys_of(from_pipe, c.keys.size()), c.keys);
+    KeyFile file(c.input);
+    HeadlessScreen from_file(file.read_end(), -1);
+    EXPECT_EQ(keys_of(from_file, c.keys.size()), c.keys);
   }
+}
+
+TEST(HeadlessScreen, GivesAFileBackFromTheByteAfterTheLastKey) {
+  KeyFile file("1\r\n2\r3" + std::string(5000, '4'));
+  {
+    HeadlessScreen screen(file.read_end(), -1);
+    EXPECT_EQ(keys_of(screen, 4), (std::vector<int>{'1', 13, '2', 13}));
+  }
+  EXPECT_EQ(file.offset(), 5);  // at the "3"
 }
 
 TEST(HeadlessScreen, ReadsNoFurtherThanTheKeyDelivered) {

@@ -49,6 +49,7 @@ class LoadOperand : public SignalTest {
   static void open_program_data(const std::string& path) {
     workspace.program_data_file.reset(std::fopen(path.c_str(), "rb"));
     ASSERT_TRUE(workspace.program_data_file) << path;
+    load_waveform_tables();
   }
 
   static void expect_equal(const SignalArray& actual, const SignalArray& expected) {
@@ -118,15 +119,27 @@ TEST_F(LoadOperand, CodesWithoutAnOperandAreRefusedAndChangeNothing) {
   }
 }
 
-TEST_F(LoadOperand, ProgramDataTooShortForTheTableIsFatal) {
+TEST_F(LoadOperand, WaveformsComeFromTheTablesReadAtOpeningNotFromTheFile) {
+  // Once read, a waveform is the same however the file changes: its operand reads no file.
+  const SignalArray expected = [&] {
+    SignalArray array;
+    load_operand(152, array);
+    return array;
+  }();
+  workspace.program_data_file.reset();
+  load_operand(152, destination_);
+  expect_equal(destination_, expected);
+}
+
+TEST_F(LoadOperand, ProgramDataTooShortForTheLastTableIsFatalWhenRead) {
   const TempDir dir("vexa-loader");
   const std::string path = dir.file("vexa.dat");
-  // NOTCH is table 14 at 28672: cut the file one byte short of its end.
-  write_file(path, read_file(build_path("vexa.dat")).substr(0, 28672 + 2047));
-  open_program_data(path);
-  load_operand(100, destination_);  // SINX, table 0, is still whole
+  // SINC9X is table 39 at 79872: cut the file one byte short of its end.
+  write_file(path, read_file(build_path("vexa.dat")).substr(0, 79872 + 2047));
+  workspace.program_data_file.reset(std::fopen(path.c_str(), "rb"));
+  ASSERT_TRUE(workspace.program_data_file);
   try {
-    load_operand(138, destination_);
+    load_waveform_tables();
     ADD_FAILURE() << "no fatal error";
   } catch (const FatalError& error) {
     EXPECT_STREQ(error.message, "READING PROGRAM FILES");

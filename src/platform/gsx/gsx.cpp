@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <span>
-#include <string>
-#include <vector>
+#include <string_view>
 
 #include "platform/gsx/loaded_layer.h"
 #include "platform/trace.h"
@@ -15,17 +15,21 @@
 namespace platform {
 namespace {
 
-// What a call's points and characters are read into, reused by every call so that drawing
-// does not allocate.
+// What a call's points and characters are read into: fixed storage, as large as the parameter
+// block's arrays, reused by every call so that drawing neither allocates nor grows a container
+// point by point or character by character.
 struct CallBuffers {
-  std::vector<NormalisedPoint> points;
-  std::string characters;
+  std::array<NormalisedPoint, kPtsInPoints> points;
+  std::array<char, kIntInWords> characters;
 };
 
 CallBuffers& buffers() {
   static CallBuffers instance;
   return instance;
 }
+
+/// Characters the text function reads from int_in at a time.
+constexpr int kTextBlock = 16;
 
 int count(std::int16_t word, int limit) {
   return std::clamp<int>(word, 0, limit);
@@ -34,10 +38,10 @@ int count(std::int16_t word, int limit) {
 // The points of pts_in that control word 1 counts.
 std::span<const NormalisedPoint> input_points(const GsxParameterBlock& block) {
   const int n = count(block.control[kInputPointsWord], kPtsInPoints);
-  std::vector<NormalisedPoint>& points = buffers().points;
-  points.clear();
-  for (int i = 0; i < n; ++i) points.push_back({block.pts_in[2 * i], block.pts_in[2 * i + 1]});
-  return points;
+  NormalisedPoint* points = buffers().points.data();
+  const std::int16_t* words = block.pts_in;
+  for (int i = 0; i < n; ++i) points[i] = {words[2 * i], words[2 * i + 1]};
+  return {points, static_cast<std::size_t>(n)};
 }
 
 void open_workstation(LoadedLayer& layer, GsxParameterBlock& block) {
@@ -64,11 +68,18 @@ void polyline(LoadedLayer& layer, GsxParameterBlock& block) {
 
 void text(LoadedLayer& layer, GsxParameterBlock& block) {
   const NormalisedPoint at{block.pts_in[0], block.pts_in[1]};
-  std::string& characters = buffers().characters;
-  characters.clear();
+  char* characters = buffers().characters.data();
   const int n = count(block.control[kIntegerInputsWord], kIntInWords);
-  for (int i = 0; i < n; ++i) characters += static_cast<char>(block.int_in[i]);
-  layer.open_device()->text(at, characters);
+  // Sixteen words at a time through a block of the function's own, which the compiler can
+  // narrow in a few vector instructions, then the rest one by one.
+  int i = 0;
+  for (; i + kTextBlock <= n; i += kTextBlock) {
+    char narrowed[kTextBlock];
+    for (int j = 0; j < kTextBlock; ++j) narrowed[j] = static_cast<char>(block.int_in[i + j]);
+    std::memcpy(characters + i, narrowed, sizeof narrowed);
+  }
+  for (; i < n; ++i) characters[i] = static_cast<char>(block.int_in[i]);
+  layer.open_device()->text(at, std::string_view(characters, static_cast<std::size_t>(n)));
 }
 
 void filled_area(LoadedLayer& layer, GsxParameterBlock& block) {

@@ -10,7 +10,7 @@ namespace {
 // Where keys come from when not from the screen back end, and the input lines read so far.
 struct KeySource {
   int script_fd = -1;
-  KeyDecoder script;
+  KeyDecoder script{false};
   int enter_keys = 0;  // delivered so far
   int line = 0;        // of the key delivered last
 };
@@ -52,7 +52,8 @@ int read_key_with_break() {
 
 void read_keys_from(int fd) {
   key_source().script_fd = fd;
-  key_source().script = KeyDecoder();
+  // A key script is the program's own open file: nothing reads it after the program.
+  key_source().script = KeyDecoder(false);
 }
 
 bool keys_from_script() {

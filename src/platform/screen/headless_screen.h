@@ -1,8 +1,10 @@
 #pragma once
 // The headless back end: no screen at all, for scripts and tests. Keys are the bytes of an input
-// file descriptor, one key a byte, read one at a time so that nothing past the delivered key is
-// taken from the input; console text and the bell go to an output descriptor at once. Drawing
-// only keeps the picture, for the snapshot (the trace records the calls).
+// file descriptor, one key a byte, read so that a script reading the same input after the
+// program finds the bytes after its last key (pc/key_decoder.h); console text and the bell go to
+// an output descriptor at once. Drawing
+// only keeps the picture, and only for a snapshot that GSX_SNAPSHOT asks for: nothing else
+// reads it (the trace records the calls).
 
 #include "platform/pc/key_decoder.h"
 #include "platform/screen/screen_picture.h"
@@ -16,7 +18,8 @@ class HeadlessScreen final : public ScreenBackend {
   /// A back end on standard input and standard output.
   HeadlessScreen() : HeadlessScreen(0, 1) {}
   /// A back end on the given descriptors (not closed by it).
-  HeadlessScreen(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {}
+  HeadlessScreen(int in_fd, int out_fd)
+      : in_fd_(in_fd), out_fd_(out_fd), keeps_picture_(snapshot_asked()) {}
 
   void set_raster(ScreenRaster raster) override { picture_.set_raster(raster); }
   int read_key() override;
@@ -28,20 +31,23 @@ class HeadlessScreen final : public ScreenBackend {
   void open() override { picture_.open(); }
   void close() override { picture_.close(); }
   void clear() override { picture_.clear(); }
-  void polyline(std::span<const NormalisedPoint> points) override { picture_.polyline(points); }
+  void polyline(std::span<const NormalisedPoint> points) override {
+    if (keeps_picture_) picture_.polyline(points);
+  }
   void text(NormalisedPoint at, std::string_view characters) override {
-    picture_.text(at, characters);
+    if (keeps_picture_) picture_.text(at, characters);
   }
   void fill(std::span<const NormalisedPoint> corners, int interior) override {
-    picture_.fill(corners, interior);
+    if (keeps_picture_) picture_.fill(corners, interior);
   }
 
-  /// What the screen shows.
+  /// What the screen shows: empty unless a snapshot was asked for when the back end was made.
   const ScreenPicture& picture() const { return picture_; }
 
  private:
   int in_fd_;
   int out_fd_;
+  bool keeps_picture_;
   KeyDecoder decoder_;
   ScreenPicture picture_;
 };

@@ -15,6 +15,11 @@ constexpr int kGlyphPixels = 8;
 
 }  // namespace
 
+bool snapshot_asked() {
+  const char* path = std::getenv("GSX_SNAPSHOT");
+  return path != nullptr && *path != '\0';
+}
+
 TextMetrics screen_text_metrics(ScreenRaster raster) {
   return raster.width == kWideRasterWidth ? kNinetyColumnCell : kEightyColumnCell;
 }
@@ -32,6 +37,7 @@ bool ScreenPicture::fill(std::span<const NormalisedPoint> corners, int interior)
 }
 
 void ScreenPicture::close() const {
+  if (!snapshot_asked()) return;
   const char* path = std::getenv("GSX_SNAPSHOT");
   if (path == nullptr || *path == '\0') return;
   if (int error = write_snapshot(picture_, path, snapshot_size(raster_.width), glyph_metrics())) {

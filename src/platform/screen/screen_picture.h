@@ -15,6 +15,9 @@ namespace platform {
 /// kEightyColumnCell.
 TextMetrics screen_text_metrics(ScreenRaster raster);
 
+/// Whether GSX_SNAPSHOT names a file, so that a picture is to be kept for it.
+bool snapshot_asked();
+
 /// The picture of the screen workstation, fed with the calls the back end receives.
 class ScreenPicture {
  public:
