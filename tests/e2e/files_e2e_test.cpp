@@ -21,16 +21,6 @@ std::vector<std::string> shown_after(const SessionResult& result, const std::str
   return only(lines_from(result.trace, prefix), {"bell", "text 100,3050 "});
 }
 
-/// The names in a directory, sorted.
-std::vector<std::string> names_in(const std::string& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST(DataFiles, SavedFilesRestoreInANewRunAndViewWithFile) {
   VexaSession session;
   const SessionResult saved = session.run(kPastStartUp + "A=SINX\nB=COSX\nSAVE\nEXIT\n");

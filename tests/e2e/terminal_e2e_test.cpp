@@ -513,16 +513,6 @@ TEST_F(TerminalTest, TerminalRestoredAfterCtrlCAndSignals) {
   }
 }
 
-// The names in a directory, sorted.
-std::vector<std::string> names_in(const std::string& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // An ending signal while a command waits for a key (HELP's page, FILE's name) ends vexa by the
 // signal with the terminal as it was, and leaves nothing behind.
 TEST_F(TerminalTest, EndingSignalsDuringHelpAndFileRestoreTheTerminal) {

@@ -35,15 +35,6 @@ class ScopedEnv {
   const char* name_;
 };
 
-/// The names in a directory.
-std::vector<std::string> names_in(const std::string& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-    names.push_back(entry.path().filename().string());
-  }
-  return names;
-}
-
 /// Traces three lines and ends the trace, as a run does.
 void trace_a_run() {
   platform::trace_line("open 1 719");

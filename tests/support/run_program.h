@@ -33,6 +33,9 @@ ProgramResult run_program(const std::string& program, const RunOptions& options)
 /// Path of a program or file in the build tree.
 std::string build_path(const std::string& name);
 
+/// The names in a directory, sorted.
+std::vector<std::string> names_in(const std::string& directory);
+
 /// Reads a whole file; "" when it cannot be read.
 std::string read_file(const std::string& path);
 
