@@ -77,6 +77,11 @@ TokenVerdict remove_parentheses(TokenList& list, int open_pos) {
   const int pos = workspace.token_pos;
   if (!is_operand(list[pos - 1])) fail_statement("ILLEGAL SYNTAX");
   replace_tokens(list, open_pos, 3, list[pos - 1]);
+  // The pending operation is now at the "(" just removed, which holds the operand: the next
+  // step there does nothing and the next scan finds the operation before it. Left at an inner
+  // "(" of nested parentheses, the position would name whatever moved up into it, as in
+  // A=2*((3))+4, where it named the "+" and the step computed 3+4.
+  workspace.start_pos = static_cast<std::int16_t>(open_pos);
   return TokenVerdict::pass;
 }
 
