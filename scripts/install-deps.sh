@@ -9,7 +9,8 @@ packages=(
   tmux man-db groff-base
 )
 if [ "${1:-}" = "--test" ]; then
-  packages+=(poppler-utils librsvg2-bin hp2xx)
+  # clang with its libFuzzer run-time (libclang-rt-dev follows clang's version) for the fuzz build.
+  packages+=(poppler-utils librsvg2-bin hp2xx clang libclang-rt-dev)
 fi
 
 missing=()
