@@ -1,9 +1,10 @@
 // The soak: one process types 1,000,000 statements (or the count given as the argument) into
 // VEXA on the headless back end, in a scratch directory on tmpfs. The mix holds every operation
 // and waveform, the statement errors of every kind that needs no failing disk, the mode
-// commands, and one SAVE or RESTORE in each 100 statements. Every 50,000 statements it prints the time they took and the resident
-// memory; at the end the memory at the start and the end, each message seen with its count, and
-// what the exception of a failing statement costs. The status is 1 when memory grew.
+// commands, and one SAVE or RESTORE in each 100 statements. Every 50,000 statements it prints the
+// time they took and the resident memory; at the end the memory at the start and the end, each
+// message seen with its count, and what the exception of a failing statement costs. The status is 1
+// when memory grew.
 //
 //   build/bench/vexa_soak [STATEMENTS]
 
@@ -66,10 +67,10 @@ constexpr auto kCycle = std::to_array<std::string_view>(
      "C=A CONV B", "FAST OFF", "SUPPRESS ON", "A=GAUSS", "SUPPRESS OFF", "DEBUG",
      // statement errors, each kind once
      "A=B/0", "A=LOG(X-X)", "A=LN(X-X)", "A=SQRT(0-1-RECT)", "A=EXP(800+X)", "A=B=C",
-     "A=1+1+1+1+1+1+1+1+1+1+1", "A=$", "A=\xB0", "A=B+*C", "A=FOO", "A=EXP(0-800-X)", "A=2**B", "A=HT B",
-     "B=IHT A", "COMPLEX", "FAST", "SUPPRESS", "A=B C", "3=A", "  ", "PRINT", "PLOT", "COMPLEX ON",
-     "A=B**2", "A=B CONV C", "A=B CORR C", "A=ABS B", "A=SQRT B", "A=LOG B", "A=LN B", "A=EXP B",
-     "A=TEN B", "A=DERIV B", "A=INTEG B", "A=B/(C-C)", "COMPLEX OFF", "FAST ON",
+     "A=1+1+1+1+1+1+1+1+1+1+1", "A=$", "A=\xB0", "A=B+*C", "A=FOO", "A=EXP(0-800-X)", "A=2**B",
+     "A=HT B", "B=IHT A", "COMPLEX", "FAST", "SUPPRESS", "A=B C", "3=A", "  ", "PRINT", "PLOT",
+     "COMPLEX ON", "A=B**2", "A=B CONV C", "A=B CORR C", "A=ABS B", "A=SQRT B", "A=LOG B", "A=LN B",
+     "A=EXP B", "A=TEN B", "A=DERIV B", "A=INTEG B", "A=B/(C-C)", "COMPLEX OFF", "FAST ON",
      "C=3000000000 CONV B", "FAST OFF", "A=SINX", "B=COSX", "C=GAUSS", "RESTORE"});
 static_assert(kCycle.size() == 100, "one file command in each 100 statements");
 

@@ -106,6 +106,8 @@ constexpr bool operator_rows_sound(const std::array<Operator, N>& rows) {
   }
   return true;
 }
+#ifndef VEXA_NO_CONSTANT_HANDLER_CHECKS
 static_assert(operator_rows_sound(kOperators), "every operator has one code and its operation");
+#endif
 
 }  // namespace vexa

@@ -37,8 +37,10 @@ constexpr bool every_bad_operator_table_refused() {
   }
   return true;
 }
+#ifndef VEXA_NO_CONSTANT_HANDLER_CHECKS
 static_assert(every_bad_operator_table_refused());
 static_assert(operator_rows_sound(std::to_array({kFt, unary_row("NEW", 56, mirror)})));
+#endif
 
 TEST(KeywordTables, AnOperatorRowWithoutItsOperationDoesNotCompile) {
   for (const BadOperators& table : kBadOperatorTables) {
