@@ -10,7 +10,9 @@ packages=(
 )
 for option in "$@"; do
   case "$option" in
-    --test) packages+=(poppler-utils librsvg2-bin hp2xx lintian) ;;
+    # clang with its libFuzzer run-time (libclang-rt-dev follows clang's version) for the fuzz
+    # build.
+    --test) packages+=(poppler-utils librsvg2-bin hp2xx lintian clang libclang-rt-dev) ;;
     # Measuring tools for bench/compare.py only; VEXA and its tests do not use them.
     --bench) packages+=(python3-numpy xvfb) ;;
     --octave) packages+=(python3-numpy xvfb octave) ;;

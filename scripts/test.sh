@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the include direction, builds VEXA twice (plain, and with
 # AddressSanitizer and UndefinedBehaviorSanitizer) and runs every test in both builds, each run
-# with a TMPDIR of its own that must be empty when the tests are done.
+# with a TMPDIR of its own that must be empty when the tests are done; then builds the fuzz
+# targets (clang, sanitized as well) and replays each one's corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,7 +13,7 @@ status=0
 echo "== include direction"
 scripts/check-includes || status=1
 
-for preset in default sanitize; do
+for preset in default sanitize fuzz; do
   echo "== $preset build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
@@ -23,7 +24,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 [ -f tests/sanitizer.supp ] && export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer.supp"
 scratch=
 trap '[ -z "$scratch" ] || rm -rf "$scratch"' EXIT
-for preset in default sanitize; do
+for preset in default sanitize fuzz; do
   echo "== $preset tests"
   scratch=$(mktemp -d "${TMPDIR:-/tmp}/vexa-test-$preset.XXXXXX")
   TMPDIR=$scratch ctest --preset "$preset" -j "$jobs" || status=1

@@ -112,6 +112,11 @@ TEST_F(EvaluatorTest, PrecedenceOfTheLanguage) {
       {"C=A+B*3", [](int i) { return ramp(i) + wave(i) * 3.0; }},
       {"C=A-B+3", [](int i) { return ramp(i) - wave(i) + 3.0; }},
       {"C=A**2*B", [](int i) { return ramp(i) * ramp(i) * wave(i); }},
+      // Nested parentheses group as one pair does, whatever follows them.
+      {"C=((A))", [](int i) { return ramp(i); }},
+      {"C=A*((B))+3", [](int i) { return ramp(i) * wave(i) + 3.0; }},
+      {"C=A-((B))-3", [](int i) { return ramp(i) - wave(i) - 3.0; }},
+      {"C=(((A+B)))*3", [](int i) { return (ramp(i) + wave(i)) * 3.0; }},
   };
   for (const auto& [line, expected] : cases) {
     SCOPED_TRACE(line);

@@ -61,8 +61,9 @@ std::optional<int> LoadedLayer::open(int workstation, int interior) {
   const DriverInfo& info = assignment_->drivers.at(workstation);
   // One workstation is open at a time: opening another closes the one before, untraced.
   if (open_) driver(open_->kind).close();
-  open_.emplace(info.kind, TracingDevice(driver(info.kind), workstation, info.integer_output_0),
-                interior);
+  // Braces, not parentheses: clang 14 has no parenthesised aggregate initialisation.
+  open_.emplace(OpenWorkstation{
+      info.kind, TracingDevice(driver(info.kind), workstation, info.integer_output_0), interior});
   open_->device.open();
   return info.integer_output_0;
 }
