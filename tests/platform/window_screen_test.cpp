@@ -1,17 +1,22 @@
 // The window back end on SDL's dummy video driver (no display, but asked for by name, so the
-// window opens on it): keys from window events, the text screen shown as a picture, and the
-// window's size.
+// window opens on it): keys from window events, the text screen shown as a picture, the window's
+// size, and frames that draw only what changed showing what a whole redraw shows.
 
 #include "platform/screen/window_screen.h"
 
 #include <SDL2/SDL.h>
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdint>
 #include <cstring>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/pc/keyboard.h"
+#include "platform/render/renderer.h"
 
 namespace platform::test {
 namespace {
@@ -95,6 +100,102 @@ TEST_F(WindowScreenTest, OpensForTheRasterAndKeeps4To3WhenResized) {
   press(SDLK_RETURN);
   EXPECT_EQ(screen_->read_key(), 13);
   EXPECT_EQ(screen_->size(), (WindowSize{1000, 750}));
+}
+
+// The screen drawn whole from its picture, as every frame was drawn before frames drew only
+// their changes: the pixels of width x height, each 0xRRGGBB.
+std::vector<std::uint32_t> whole_redraw(const ScreenPicture& picture, int width, int height) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_t* cr = cairo_create(surface);
+  render_picture(cr, picture.picture(), width, height, picture.glyph_metrics());
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  std::vector<std::uint32_t> pixels;
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(
+        cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface));
+    for (int x = 0; x < width; ++x) pixels.push_back(row[x] & 0xFFFFFF);
+  }
+  cairo_surface_destroy(surface);
+  return pixels;
+}
+
+// A plotted panel as the display draws one: the erasure, the axes, the name, the curve (sharp
+// zigzags, whose miter joins reach past their points) and the value labels.
+void plot(WindowScreen& screen, int base, int seed, const std::string& low,
+          const std::string& high) {
+  const std::vector<NormalisedPoint> erase{
+      {200, base}, {200, base + 8500}, {32600, base + 8500}, {32600, base}};
+  screen.fill(erase, 0);
+  screen.polyline(std::vector<NormalisedPoint>{{4000, base + 8400}, {4000, base}, {29600, base}});
+  screen.text({2000, base + 4000}, "B");
+  std::vector<NormalisedPoint> curve;
+  for (int i = 0; i < 256; ++i) {
+    const int height = ((i * 37 + seed * 11) % 13) * 8400 / 12;
+    curve.push_back({(40 + i) * 100, base + ((i + seed) % 3 == 0 ? 0 : height)});
+  }
+  screen.polyline(std::span(curve).first(200));
+  screen.polyline(std::span(curve).subspan(199));
+  screen.text({3800 - 370 * static_cast<int>(low.size()), base + 187}, low);
+  screen.text({3800 - 370 * static_cast<int>(high.size()), base + 8400 - 750}, high);
+}
+
+TEST_F(WindowScreenTest, FramesOfChangesShowWhatAWholeRedrawShows) {
+  std::vector<NormalisedPoint> frame_line{{0, 2850}, {32767, 2850}};
+  const std::vector<std::function<void(WindowScreen&)>> steps{
+      [](WindowScreen& s) { s.text_write(12, 10, "a title line"); },
+      [&](WindowScreen& s) {
+        s.open();
+        s.polyline(frame_line);
+        s.text({100, 200}, "VEXA v1.5");
+        s.text({100, 1800}, ">");
+      },
+      [](WindowScreen& s) {
+        s.text({470, 1800}, "A");
+      },
+      [](WindowScreen& s) {
+        s.text({470, 1800}, "A=SIN2X");
+      },
+      [](WindowScreen& s) {
+        s.text({100, 200}, "transform");
+        plot(s, 13400, 1, "-1.0", "1.0");
+        s.text({100, 200}, " ");
+        s.text({470, 1800}, "       ");
+      },
+      [](WindowScreen& s) { plot(s, 13400, 2, "-1.2E+003", "0.005"); },
+      [](WindowScreen& s) {
+        plot(s, 3600, 3, "0", "4");
+        plot(s, 23200, 4, "-3", "3");
+        s.text({470, 1050}, "A=SIN2X");
+        s.text({15000, 200}, "*COMPLEX*");
+      },
+      [](WindowScreen& s) {
+        // A filled area of another interior style draws nothing; a polygon of five corners
+        // erases without dropping what it covers, and its slanted edges blend with what lies
+        // under them.
+        s.fill(std::vector<NormalisedPoint>{{0, 0}, {0, 9000}, {9000, 9000}, {9000, 0}}, 1);
+        s.fill(
+            std::vector<NormalisedPoint>{
+                {5000, 4000}, {5000, 9000}, {12000, 9000}, {14000, 6000}, {12000, 4000}},
+            0);
+      },
+      [](WindowScreen& s) {
+        s.clear();
+        s.text({100, 200}, "HELP");
+      },
+  };
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE("step " + std::to_string(i));
+    steps[i](*screen_);
+    screen_->show();
+    if (i == 0) continue;  // the text screen, which is drawn whole
+    const std::vector<std::uint32_t> shown = screen_->shown_pixels();
+    ASSERT_EQ(shown, whole_redraw(screen_->screen_picture(), 720, 540));
+  }
+  // A frame with nothing new leaves the screen as it was.
+  const std::vector<std::uint32_t> before = screen_->shown_pixels();
+  screen_->show();
+  EXPECT_EQ(screen_->shown_pixels(), before);
 }
 
 TEST(WindowSize, TheRasterAt4To3TimesTheDisplaysScale) {

@@ -96,21 +96,45 @@ void choose_font_size(Frame& f) {
   f.descent = font.descent / kMeasureSize * size;
 }
 
-}  // namespace
+// How far past its points a line's pixels may reach: a miter join ends at most 10 half widths
+// out (cairo's default limit), and antialiasing touches one pixel more.
+constexpr double kLineReach = 6.0;
 
-void render_picture(cairo_t* cr, const Picture& picture, int width_px, int height_px,
-                    const TextMetrics& metrics, const RenderStyle& style) {
-  cairo_save(cr);
-  Frame f{cr, width_px, height_px, metrics, style};
-  cairo_rectangle(cr, 0, 0, width_px, height_px);
-  cairo_clip(cr);
-  set_colour(cr, style.background);
-  cairo_paint(cr);
-  cairo_set_line_width(cr, style.line_width_px);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+// Whether an item can light a pixel of part: its pixels lie within its bounding box widened by
+// kLineReach, and for text by one cell more on each side for glyphs that overhang their cell.
+bool reaches(const Frame& f, const PictureItem& item, const PixelRect& part) {
+  int left = item.points[0].x;
+  int right = left;
+  int bottom = item.points[0].y;
+  int top = bottom;
+  for (NormalisedPoint p : item.points) {
+    left = std::min(left, p.x);
+    right = std::max(right, p.x);
+    bottom = std::min(bottom, p.y);
+    top = std::max(top, p.y);
+  }
+  double reach = kLineReach;
+  if (item.kind == PictureItem::Kind::text) {
+    right += static_cast<int>(item.characters.size()) * f.metrics.char_width;
+    top += f.metrics.line_height;
+    reach += static_cast<double>(f.metrics.char_width) * f.width / kNormalisedExtent;
+  }
+  return pixel_x(left, f.width) - reach < part.x + part.width &&
+         pixel_x(right, f.width) + 1 + reach > part.x &&
+         pixel_y(top, f.height) - reach < part.y + part.height &&
+         pixel_y(bottom, f.height) + 1 + reach > part.y;
+}
+
+// Draws the items that can reach part, over the background, inside cr's clip.
+void draw_items(Frame& f, const Picture& picture, const PixelRect& part) {
+  set_colour(f.cr, f.style.background);
+  cairo_paint(f.cr);
+  cairo_set_line_width(f.cr, f.style.line_width_px);
+  cairo_set_line_cap(f.cr, CAIRO_LINE_CAP_SQUARE);
+  cairo_set_line_join(f.cr, CAIRO_LINE_JOIN_MITER);
   choose_font_size(f);
   for (const PictureItem& item : picture.items()) {
+    if (!reaches(f, item, part)) continue;
     switch (item.kind) {
       case PictureItem::Kind::polyline:
         draw_polyline(f, item);
@@ -123,6 +147,25 @@ void render_picture(cairo_t* cr, const Picture& picture, int width_px, int heigh
         break;
     }
   }
+}
+
+}  // namespace
+
+void render_picture(cairo_t* cr, const Picture& picture, int width_px, int height_px,
+                    const TextMetrics& metrics, const RenderStyle& style) {
+  render_picture_part(cr, picture, width_px, height_px, metrics, {0, 0, width_px, height_px},
+                      style);
+}
+
+void render_picture_part(cairo_t* cr, const Picture& picture, int width_px, int height_px,
+                         const TextMetrics& metrics, PixelRect part, const RenderStyle& style) {
+  cairo_save(cr);
+  Frame f{cr, width_px, height_px, metrics, style};
+  cairo_rectangle(cr, 0, 0, width_px, height_px);
+  cairo_clip(cr);
+  cairo_rectangle(cr, part.x, part.y, part.width, part.height);
+  cairo_clip(cr);
+  draw_items(f, picture, part);
   cairo_restore(cr);
 }
 

@@ -49,4 +49,19 @@ bool monospace_font_is_file();
 void render_picture(cairo_t* cr, const Picture& picture, int width_px, int height_px,
                     const TextMetrics& metrics, const RenderStyle& style = kScreenStyle);
 
+/// A rectangle of a surface in pixels: its upper left corner and its size.
+struct PixelRect {
+  int x;
+  int y;
+  int width;
+  int height;
+};
+
+/// Draws the picture as render_picture does, but only inside part: the pixels there come out as
+/// render_picture makes them, those outside are left as they are, and items that cannot reach
+/// part are passed over.
+void render_picture_part(cairo_t* cr, const Picture& picture, int width_px, int height_px,
+                         const TextMetrics& metrics, PixelRect part,
+                         const RenderStyle& style = kScreenStyle);
+
 }  // namespace platform

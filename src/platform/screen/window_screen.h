@@ -3,11 +3,20 @@
 // the renderer (render/renderer.h); before the graphics screen opens, the 80 x 25 text screen of
 // the title pages. Keys come from the window; closing it is the end of input. Console text and
 // the bell go to standard output at once, as the window is not the terminal.
+//
+// The screen's pixels are kept between frames. A frame draws again only the rectangles that the
+// calls since the last one touched (a key: the input row; a statement: the message line, the
+// input rows and one panel), and hands just those to the window's surface, which SDL shows
+// without OpenGL. Clearing, the text screen and a resize draw the whole screen.
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/render/picture.h"
+#include "platform/render/renderer.h"
 #include "platform/screen/screen_picture.h"
 #include "platform/screen/text_page.h"
 #include "platform/screen_backend.h"
@@ -62,17 +71,39 @@ class WindowScreen final : public ScreenBackend {
   Picture text_page_picture() const;
   /// The window's size now.
   WindowSize size() const;
+  /// What the graphics screen shows: the calls since its last clear.
+  const ScreenPicture& screen_picture() const { return picture_; }
+  /// The screen as the window shows it: the pixels of its 4:3 area, row by row, each 0xRRGGBB.
+  std::vector<std::uint32_t> shown_pixels() const;
 
  private:
-  struct Sdl;  // the window, its renderer and texture
+  struct Sdl;  // the window and the screen's pixels
+  /// A box in normalised coordinates that the calls since the last frame drew over.
+  struct Damage {
+    int left;
+    int bottom;
+    int right;
+    int top;
+  };
+  static constexpr std::size_t kDamageSlots = 8;
+
   explicit WindowScreen(std::unique_ptr<Sdl> sdl);
   int next_event_key();
   /// Gives a window resized to another shape 4:3 again, at its width.
   void keep_aspect(WindowSize size);
+  /// Marks the bounds of points, widened by the cells of characters characters, for the next frame.
+  void damage(std::span<const NormalisedPoint> points, std::size_t characters = 0);
+  /// Marks the whole screen for the next frame.
+  void damage_all();
+  /// Draws the marked parts of the screen into its pixels; the pixel rectangles drawn.
+  std::size_t draw_damage(std::array<PixelRect, kDamageSlots>& drawn);
 
   std::unique_ptr<Sdl> sdl_;
   bool graphics_ = false;
   bool changed_ = true;
+  bool damaged_all_ = true;
+  std::array<Damage, kDamageSlots> damage_{};
+  std::size_t damage_count_ = 0;
   std::string pending_;             // keys already decoded, not yet delivered
   WindowSize reshaped_from_{0, 0};  // the size last given back 4:3
   TextPage text_page_;
