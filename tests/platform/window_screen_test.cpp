@@ -196,6 +196,20 @@ TEST_F(WindowScreenTest, FramesOfChangesShowWhatAWholeRedrawShows) {
   const std::vector<std::uint32_t> before = screen_->shown_pixels();
   screen_->show();
   EXPECT_EQ(screen_->shown_pixels(), before);
+  // A resize draws the whole screen at the new size, and frames of changes go on from there.
+  SDL_Event resized{};
+  resized.type = SDL_WINDOWEVENT;
+  resized.window.event = SDL_WINDOWEVENT_RESIZED;
+  resized.window.data1 = 1000;
+  resized.window.data2 = 500;
+  SDL_PushEvent(&resized);
+  press(SDLK_RETURN);
+  EXPECT_EQ(screen_->read_key(), 13);
+  screen_->show();
+  EXPECT_EQ(screen_->shown_pixels(), whole_redraw(screen_->screen_picture(), 1000, 750));
+  plot(*screen_, 13400, 5, "-7", "7");
+  screen_->show();
+  EXPECT_EQ(screen_->shown_pixels(), whole_redraw(screen_->screen_picture(), 1000, 750));
 }
 
 TEST(WindowSize, TheRasterAt4To3TimesTheDisplaysScale) {

@@ -211,9 +211,12 @@ int WindowScreen::next_event_key() {
       if (event.window.event == SDL_WINDOWEVENT_RESIZED) {
         keep_aspect({event.window.data1, event.window.data2});
       }
-      // A new size brings a new window surface, which show() draws whole; what was covered
-      // and is uncovered is handed to the window again.
-      if (event.window.event == SDL_WINDOWEVENT_EXPOSED) sdl_->shown_on = nullptr;
+      // A new size brings a new window surface, and what was covered and is uncovered must
+      // be handed to the window again: show() then hands over the whole screen.
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        sdl_->shown_on = nullptr;
+      }
       changed_ = true;
       return -1;
     case SDL_TEXTINPUT:
