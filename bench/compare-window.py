@@ -110,7 +110,8 @@ class Keyboard:
         self.shift = self.code("Shift_L")
 
     def code(self, keysym_name):
-        return self.x11.XKeysymToKeycode(self.display, self.x11.XStringToKeysym(keysym_name.encode()))
+        keysym = self.x11.XStringToKeysym(keysym_name.encode())
+        return self.x11.XKeysymToKeycode(self.display, keysym)
 
     def point_at(self, x, y):
         self.xtst.XTestFakeMotionEvent(self.display, -1, x, y, 0)
