@@ -42,6 +42,9 @@ for program in vexa vexa-config vexa-config-demo; do
   [ -x "$root/usr/bin/$program" ] || fail "usr/bin/$program missing or not executable"
 done
 cmp -s "$root/usr/share/vexa/vexa.dat" "$build/vexa.dat" || fail "usr/share/vexa/vexa.dat"
+# The native part, loaded by vexa from the architecture's library folder.
+native=$(find "$root/usr/lib" -path '*/vexa/libvexa-native.so')
+[ -n "$native" ] || fail "no usr/lib/.../vexa/libvexa-native.so"
 for page in vexa vexa-config vexa-config-demo; do
   [ -f "$root/usr/share/man/man1/$page.1.gz" ] || fail "usr/share/man/man1/$page.1.gz missing"
 done
@@ -60,7 +63,12 @@ printf '01 IBMHERP3.SYS\r\n:EOA' > "$work/assign.sys"
 status=0
 printf '\n\n\nA=SINX\nEXIT\n' |
   (cd "$work" && XDG_CONFIG_HOME="$scratch/config" GSX_SCREEN=headless \
-    GSX_TRACE="$scratch/trace.txt" "$root/usr/bin/vexa") > "$scratch/out.txt" 2>&1 || status=$?
+    GSX_TRACE="$scratch/trace.txt" GSX_SNAPSHOT="$scratch/screen.png" \
+    LD_DEBUG=files LD_DEBUG_OUTPUT="$scratch/ld" "$root/usr/bin/vexa") > "$scratch/out.txt" 2>&1 ||
+  status=$?
 [ "$status" -eq 0 ] || { cat "$scratch/out.txt" >&2; fail "vexa ended with status $status"; }
 grep -q '^pline 4000,' "$scratch/trace.txt" || fail "no plot in the trace"
+# The snapshot is drawn by the package's own native part, not the build tree's.
+[ -s "$scratch/screen.png" ] || { cat "$scratch/out.txt" >&2; fail "no snapshot"; }
+grep -q "file=$native " "$scratch"/ld.* || fail "the snapshot did not load $native"
 echo "check_package: $(basename "$deb") is complete and runs"

@@ -27,10 +27,6 @@ cairo_status_t write_to_file(void* closure, const unsigned char* data, unsigned 
 
 }  // namespace
 
-SnapshotSize snapshot_size(int raster_width) {
-  return {raster_width, raster_width * 3 / 4};
-}
-
 int write_snapshot(const Picture& picture, const std::string& path, SnapshotSize size,
                    const TextMetrics& metrics) {
   std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(

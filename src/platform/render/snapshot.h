@@ -17,7 +17,9 @@ struct SnapshotSize {
 };
 
 /// The snapshot of a screen raster raster_width wide: that width, at 4:3 (720 x 540, 640 x 480).
-SnapshotSize snapshot_size(int raster_width);
+constexpr SnapshotSize snapshot_size(int raster_width) {
+  return {raster_width, raster_width * 3 / 4};
+}
 
 /// Draws the picture at the size and writes it to path as a PNG; 0, or the errno of what failed
 /// (the file is then as it was).

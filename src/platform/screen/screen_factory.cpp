@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/native_part.h"
 #include "platform/screen/headless_screen.h"
 #include "platform/screen/terminal_screen.h"
-#include "platform/screen/window_screen.h"
 #include "platform/screen_backend.h"
 
 namespace platform {
@@ -23,8 +23,13 @@ std::unique_ptr<ScreenBackend> make_terminal() {
   return TerminalScreen::start(stdin, stdout);
 }
 
+// The window is the native part's: without it the window cannot open, and standard error says
+// why.
 std::unique_ptr<ScreenBackend> make_window() {
-  return WindowScreen::start();
+  const NativePart* native = native_part();
+  if (native != nullptr) return native->start_window();
+  std::fprintf(stderr, "vexa: the window cannot open: %s\n", native_part_error().c_str());
+  return nullptr;
 }
 
 // One row a back end. A maker returns nullptr when its back end cannot start here (no terminal,

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/render/snapshot.h"
+#include "platform/native_part.h"
 
 namespace platform {
 namespace {
@@ -14,6 +14,14 @@ constexpr int kBackgroundInterior = 0;
 constexpr int kGlyphPixels = 8;
 
 }  // namespace
+
+std::string write_snapshot_by_native_part(const Picture& picture, const std::string& path,
+                                          SnapshotSize size, const TextMetrics& metrics) {
+  const NativePart* native = native_part();
+  if (native == nullptr) return native_part_error();
+  int error = native->write_snapshot(picture, path, size, metrics);
+  return error == 0 ? std::string() : std::strerror(error);
+}
 
 bool snapshot_asked() {
   const char* path = std::getenv("GSX_SNAPSHOT");
@@ -40,10 +48,10 @@ void ScreenPicture::close() const {
   if (!snapshot_asked()) return;
   const char* path = std::getenv("GSX_SNAPSHOT");
   if (path == nullptr || *path == '\0') return;
-  if (int error = write_snapshot(picture_, path, snapshot_size(raster_.width), glyph_metrics())) {
-    // The program goes on: a snapshot is a by-product, not its output.
-    std::fprintf(stderr, "GSX_SNAPSHOT: cannot write %s: %s\n", path, std::strerror(error));
-  }
+  std::string error = snapshot_hook_(picture_, path, snapshot_size(raster_.width), glyph_metrics());
+  // The program goes on: a snapshot is a by-product, not its output.
+  if (!error.empty())
+    std::fprintf(stderr, "GSX_SNAPSHOT: cannot write %s: %s\n", path, error.c_str());
 }
 
 }  // namespace platform

@@ -4,9 +4,11 @@
 // GSX_SNAPSHOT=FILE.png asks for each time the workstation closes.
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/render/picture.h"
+#include "platform/render/snapshot.h"
 #include "platform/screen_backend.h"
 
 namespace platform {
@@ -18,9 +20,20 @@ TextMetrics screen_text_metrics(ScreenRaster raster);
 /// Whether GSX_SNAPSHOT names a file, so that a picture is to be kept for it.
 bool snapshot_asked();
 
+/// Writes a snapshot: the picture at the size to path; "" when written, else why not.
+using SnapshotHook = std::string (*)(const Picture& picture, const std::string& path,
+                                     SnapshotSize size, const TextMetrics& metrics);
+
+/// The snapshot hook every screen picture starts with: the native part's PNG writer, loaded
+/// on first use.
+std::string write_snapshot_by_native_part(const Picture& picture, const std::string& path,
+                                          SnapshotSize size, const TextMetrics& metrics);
+
 /// The picture of the screen workstation, fed with the calls the back end receives.
 class ScreenPicture {
  public:
+  /// Puts another writer of the snapshot in place.
+  void set_snapshot_hook(SnapshotHook hook) { snapshot_hook_ = hook; }
   /// Sets the raster of the screen driver (its class and snapshot size).
   void set_raster(ScreenRaster raster) { raster_ = raster; }
   /// The raster last set.
@@ -34,7 +47,8 @@ class ScreenPicture {
   /// Opening and clearing start an empty picture.
   void open() { picture_.clear(); }
   void clear() { picture_.clear(); }
-  /// Closing writes the snapshot when GSX_SNAPSHOT names a file; the picture stays.
+  /// Closing writes the snapshot through the hook when GSX_SNAPSHOT names a file; the picture
+  /// stays.
   void close() const;
   /// Adds a polyline.
   void polyline(std::span<const NormalisedPoint> points) { picture_.polyline(points); }
@@ -52,6 +66,7 @@ class ScreenPicture {
  private:
   Picture picture_;
   ScreenRaster raster_{720, 348};
+  SnapshotHook snapshot_hook_ = write_snapshot_by_native_part;
 };
 
 }  // namespace platform

@@ -1,0 +1,81 @@
+#include "platform/native_part.h"
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <system_error>
+
+// A program that links the native part in (the test programs) has its entry point already, and
+// this weak reference then finds it; in vexa it stays null and the library is loaded.
+extern "C" __attribute__((weak)) const platform::NativePart* vexa_native_part();
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Entry = const NativePart* (*)();
+
+struct LoadedPart {
+  const NativePart* part = nullptr;
+  std::string error;
+};
+
+bool exists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+// The folder of the running program (symbolic links resolved); "" when unknown.
+fs::path program_folder() {
+  std::error_code error;
+  fs::path program = fs::read_symlink("/proc/self/exe", error);
+  return error ? fs::path() : program.parent_path();
+}
+
+LoadedPart load() {
+  if (vexa_native_part != nullptr) return {vexa_native_part(), ""};
+  std::vector<std::string> paths = native_part_paths();
+  for (const std::string& path : paths) {
+    if (!exists(path)) continue;
+    // The library stays loaded for the run: the window and its picture's hooks point into it
+    // until the program ends.
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return {nullptr, dlerror()};
+    auto entry = reinterpret_cast<Entry>(dlsym(library, kNativePartEntry));
+    if (entry == nullptr) return {nullptr, dlerror()};
+    return {entry(), ""};
+  }
+  std::string error = std::string("no ") + kNativePartFile + " at";
+  for (const std::string& path : paths) error += " " + path;
+  return {nullptr, error};
+}
+
+const LoadedPart& loaded_part() {
+  static const LoadedPart loaded = load();
+  return loaded;
+}
+
+}  // namespace
+
+std::vector<std::string> native_part_paths() {
+  std::vector<std::string> paths;
+  const fs::path bin = program_folder();
+  if (!bin.empty()) {
+    paths.push_back((bin / "lib/vexa" / kNativePartFile).string());
+    paths.push_back((bin / VEXA_NATIVE_FROM_BIN / kNativePartFile).lexically_normal().string());
+  }
+  paths.push_back((fs::path(VEXA_NATIVE_BUILD_DIR) / kNativePartFile).string());
+  return paths;
+}
+
+const NativePart* native_part() {
+  return loaded_part().part;
+}
+
+const std::string& native_part_error() {
+  return loaded_part().error;
+}
+
+}  // namespace platform

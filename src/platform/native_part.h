@@ -1,0 +1,53 @@
+#pragma once
+// The native part of the platform layer: the cairo renderer's outputs (the snapshot, the
+// printer's PDF page, the plotter's SVG preview) and the SDL2 window, built as a library of its
+// own (lib/vexa/libvexa-native.so) that is loaded on first need, so that a headless or terminal
+// run maps neither cairo nor SDL2. The core reaches it only through the table below.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/screen_backend.h"
+
+namespace platform {
+
+class OutputFile;
+class Picture;
+struct SnapshotSize;
+struct TextMetrics;
+
+/// The entry points of the native part.
+struct NativePart {
+  /// Opens the window back end; nullptr, with a line on standard error, when it cannot.
+  std::unique_ptr<ScreenBackend> (*start_window)();
+  /// Writes the picture as a PNG at the size; 0, or the errno of what failed.
+  int (*write_snapshot)(const Picture& picture, const std::string& path, SnapshotSize size,
+                        const TextMetrics& metrics);
+  /// Draws the picture as a one-page PDF into file; false when it could not be written.
+  bool (*write_pdf)(const Picture& picture, const TextMetrics& metrics, OutputFile& file);
+  /// Draws the picture as an SVG image into file; false when it could not be written.
+  bool (*write_svg)(const Picture& picture, const TextMetrics& metrics, OutputFile& file);
+};
+
+/// The name of the library's one exported function, which returns its NativePart.
+inline constexpr char kNativePartEntry[] = "vexa_native_part";
+/// The library's file name, in lib/vexa/.
+inline constexpr char kNativePartFile[] = "libvexa-native.so";
+
+/// The native part, loaded on the first call and kept for the run; nullptr when it cannot be
+/// loaded (native_part_error() says why, and every later call gives the same).
+const NativePart* native_part();
+
+/// Why native_part() gave nullptr: the loader's message ("" when it loaded).
+const std::string& native_part_error();
+
+/// The paths the library is looked for at, in order: lib/vexa/ beside the running program,
+/// the installation's library folder relative to the program's bin folder, and the build tree.
+/// The first that exists is the one loaded.
+std::vector<std::string> native_part_paths();
+
+}  // namespace platform
+
+/// The native part's table (defined by the library only).
+extern "C" const platform::NativePart* vexa_native_part();
