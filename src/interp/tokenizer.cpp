@@ -1,6 +1,7 @@
 #include "interp/tokenizer.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -41,7 +42,16 @@ double literal_value(const char* word) {
     while (is_digit(word[length])) ++length;
   }
   double value = 0.0;
+#ifdef __EMSCRIPTEN__
+  // The browser edition's C++ library has no from_chars for double. strtod reads the same
+  // digits, the numeric locale being "C"; it stops at the copy's end, and a lone point gives 0.0.
+  char digits[kTextBufferSize];
+  std::memcpy(digits, word, length);
+  digits[length] = 0;
+  value = std::strtod(digits, nullptr);
+#else
   std::from_chars(word, word + length, value);  // a lone point converts nothing: 0.0
+#endif
   return value;
 }
 

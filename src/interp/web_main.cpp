@@ -1,0 +1,28 @@
+// VEXA in the browser: the page (web/vexa.js) has made the working directory, put vexa.dat
+// and an ASSIGN.SYS in place and set GSX_TRACE if it wants the trace, before this runs. The
+// keys come from the page's screen back end (platform/web/).
+
+#include <emscripten.h>
+#include <sys/stat.h>
+
+#include <clocale>
+
+#include "interp/main_loop.h"
+
+namespace {
+
+// With ASYNCIFY the status main returns is lost once it has waited for a key: the page is told
+// it through its own callback.
+EM_JS(void, vexa_web_ended, (int status), { Module.vexaEnded(status); });
+
+}  // namespace
+
+int main() {
+  // The runtime starts with a umask of 0777, which would give SAVE's files no permissions at
+  // all: RESTORE could not read them back.
+  ::umask(022);
+  std::setlocale(LC_ALL, "C");
+  const int status = vexa::run_vexa(vexa::RunMode{false, false});
+  vexa_web_ended(status);
+  return status;
+}

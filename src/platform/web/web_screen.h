@@ -1,0 +1,45 @@
+#pragma once
+// The browser back end: the screen is a <canvas> that the page's renderer (web/vexa.js) draws
+// from the picture kept here, and the keys are the page's key events, already DOS codes. Waiting
+// for a key returns to the browser's event loop (the program is built with ASYNCIFY) until the
+// page hands one over. Before each wait the picture and the text page go to the page, which
+// redraws once per animation frame.
+
+#include <string>
+
+#include "platform/screen/screen_picture.h"
+#include "platform/screen/text_page.h"
+#include "platform/screen_backend.h"
+
+namespace platform {
+
+/// The browser back end.
+class WebScreen final : public ScreenBackend {
+ public:
+  void set_raster(ScreenRaster raster) override { picture_.set_raster(raster); }
+  int read_key() override;
+  void present() override;
+  void bell() override;
+  void console_write(std::string_view text) override;
+  void text_clear(int top, int left, int bottom, int right) override;
+  void text_write(int row, int col, std::string_view characters) override;
+
+  void open() override;
+  void close() override;
+  void clear() override;
+  void polyline(std::span<const NormalisedPoint> points) override;
+  void text(NormalisedPoint at, std::string_view characters) override;
+  void fill(std::span<const NormalisedPoint> corners, int interior) override;
+
+ private:
+  /// Marks the screen changed: the next present() hands it to the page.
+  void touch() { changed_ = true; }
+
+  ScreenPicture picture_;
+  TextPage text_page_;
+  bool graphics_shown_ = false;  ///< the graphics screen is up (else the text page shows)
+  bool changed_ = true;
+  std::string frame_;  ///< the picture as handed to the page, kept for its storage
+};
+
+}  // namespace platform
