@@ -16,6 +16,8 @@ for option in "$@"; do
     # Measuring tools for bench/compare.py only; VEXA and its tests do not use them.
     --bench) packages+=(python3-numpy xvfb) ;;
     --octave) packages+=(python3-numpy xvfb octave) ;;
+    # The browser edition's build (scripts/web.sh) and its test in headless Chromium.
+    --web) packages+=(emscripten chromium python3-websocket) ;;
   esac
 done
 

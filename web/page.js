@@ -17,6 +17,8 @@ const kByteKeys = { Enter: 13, Backspace: 8, Escape: 27, Tab: 9 };
 const kAssignSys = '21 DD3EPSNL.SYS\r\n11 IBMHP743.SYS\r\n01 IBMHERP3.SYS\r\n:EOA';
 const kWorkingDirectory = '/home/vexa';
 const kTracePath = '/tmp/gsx_trace';
+// Where the build packs vexa.dat: the data folder of an installation under /usr (the web preset).
+const kDataPath = '/usr/share/vexa/vexa.dat';
 
 const canvas = document.getElementById('screen');
 const context = canvas.getContext('2d');
@@ -158,6 +160,8 @@ var Module = {
     if (wantsTrace) Module.ENV.GSX_TRACE = kTracePath;
   }],
   onRuntimeInitialized: () => {
+    // vexa.dat is the program's, as an installed one is: nobody writes it.
+    Module.FS.chmod(kDataPath, 0o444);
     Module.FS.mkdirTree(kWorkingDirectory);
     Module.FS.chdir(kWorkingDirectory);
     Module.FS.writeFile('ASSIGN.SYS', kAssignSys);

@@ -1,0 +1,190 @@
+#!/usr/bin/env python3
+"""The browser edition against the native one: the same keys, typed into the page in headless
+Chromium as real key events (over the DevTools protocol), give the same GSX trace as the native
+program run headless with the keys on standard input, and the page reports the exit status.
+
+Usage: browser_trace_test.py VEXA DIST CHROMIUM
+"""
+
+import functools
+import http.server
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.request
+
+import websocket
+
+HERCULES_ASSIGN = b"21 DD3EPSNL.SYS\r\n11 IBMHP743.SYS\r\n01 IBMHERP3.SYS\r\n:EOA"
+PAST_START_UP = "\n\n\n"
+# The key scripts run in both editions: statements that draw, a failed one, Backspace and Esc
+# on a line being typed, SAVE and RESTORE (the files' permissions), and the ends by EXIT and by
+# Ctrl-C.
+SCRIPTS = {
+    "plot and end": PAST_START_UP + "A=SINX\nB=COSX\nC=A*B\nEXIT\n",
+    "editing keys": PAST_START_UP + "A=SINXX\b\nQQ\x1b" + "B=A)\nEXIT\n",
+    "save and restore": PAST_START_UP + "A=SINX\nSAVE\nA=NOISE\nRESTORE\nEXIT\n",
+    "ctrl-c": PAST_START_UP + "A=SI\x03",
+}
+# DevTools key events for the bytes that are no printable character: key, code, key code, text
+# and modifiers (2: Ctrl).
+NAMED_KEYS = {
+    "\n": ("Enter", "Enter", 13, "\r", 0),
+    "\b": ("Backspace", "Backspace", 8, "", 0),
+    "\x1b": ("Escape", "Escape", 27, "", 0),
+    "\x03": ("c", "KeyC", 67, "", 2),
+}
+TIMEOUT_S = 60
+
+
+def native_trace(vexa, dat, keys, scratch):
+    work = os.path.join(scratch, "native")
+    os.mkdir(work)
+    with open(os.path.join(work, "ASSIGN.SYS"), "wb") as f:
+        f.write(HERCULES_ASSIGN)
+    os.symlink(dat, os.path.join(work, "vexa.dat"))
+    trace = os.path.join(work, "trace")
+    env = dict(os.environ, GSX_SCREEN="headless", GSX_TRACE=trace)
+    done = subprocess.run([vexa], input=keys.encode(), cwd=work, env=env, capture_output=True,
+                          timeout=TIMEOUT_S, check=False)
+    with open(trace, encoding="latin-1") as f:
+        result = f.read()
+    shutil.rmtree(work)
+    return result, done.returncode
+
+
+class Served:
+    """dist/ on 127.0.0.1 at a free port, quietly, for the length of a with block."""
+
+    def __init__(self, dist):
+        handler = functools.partial(Quiet, directory=dist)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.url = f"http://127.0.0.1:{self.server.server_address[1]}/"
+
+    def __enter__(self):
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        return self
+
+    def __exit__(self, *_):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *_):
+        pass
+
+
+class Browser:
+    """Headless Chromium with a fresh profile, driven over its DevTools web socket."""
+
+    def __init__(self, chromium, scratch):
+        self.profile = os.path.join(scratch, "profile")
+        flags = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+                 "--disable-component-update", "--disable-sync", "--remote-debugging-port=0",
+                 f"--user-data-dir={self.profile}", "about:blank"]
+        if os.geteuid() == 0:
+            flags.insert(0, "--no-sandbox")
+        # Its own scratch files go in the scratch folder too, which goes when the test ends.
+        env = dict(os.environ, TMPDIR=scratch)
+        self.process = subprocess.Popen([chromium, *flags], env=env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        self.socket = websocket.create_connection(self.page_socket(), timeout=TIMEOUT_S)
+        self.next_id = 0
+
+    def page_socket(self):
+        port_file = os.path.join(self.profile, "DevToolsActivePort")
+        deadline = time.monotonic() + TIMEOUT_S
+        while time.monotonic() < deadline:
+            if os.path.exists(port_file):
+                with open(port_file) as f:
+                    port = f.readline().strip()
+                if port:
+                    with urllib.request.urlopen(f"http://127.0.0.1:{port}/json") as listing:
+                        for target in json.load(listing):
+                            if target["type"] == "page":
+                                return target["webSocketDebuggerUrl"]
+            time.sleep(0.05)
+        raise RuntimeError("Chromium gave no DevTools page")
+
+    def call(self, method, **params):
+        self.next_id += 1
+        self.socket.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
+        while True:
+            message = json.loads(self.socket.recv())
+            if message.get("id") == self.next_id:
+                if "error" in message:
+                    raise RuntimeError(f"{method}: {message['error']}")
+                return message.get("result", {})
+
+    def evaluate(self, expression):
+        result = self.call("Runtime.evaluate", expression=expression, returnByValue=True)
+        if "exceptionDetails" in result:
+            raise RuntimeError(f"{expression}: {result['exceptionDetails']}")
+        return result["result"].get("value")
+
+    def wait_for(self, expression):
+        deadline = time.monotonic() + TIMEOUT_S
+        while time.monotonic() < deadline:
+            value = self.evaluate(expression)
+            if value:
+                return value
+            time.sleep(0.02)
+        raise RuntimeError(f"timed out waiting for {expression}")
+
+    def type_key(self, ch):
+        key, code, vk, text, modifiers = NAMED_KEYS.get(ch, (ch, "", ord(ch.upper()), ch, 0))
+        down = {"type": "keyDown", "key": key, "code": code, "windowsVirtualKeyCode": vk,
+                "modifiers": modifiers}
+        if text:
+            down["text"] = text
+        self.call("Input.dispatchKeyEvent", **down)
+        self.call("Input.dispatchKeyEvent", type="keyUp", key=key, code=code,
+                  windowsVirtualKeyCode=vk, modifiers=modifiers)
+
+    def close(self):
+        try:
+            self.call("Browser.close")
+        except (RuntimeError, websocket.WebSocketException):
+            self.process.terminate()
+        self.socket.close()
+        self.process.wait(timeout=TIMEOUT_S)
+
+
+def browser_trace(browser, url, keys):
+    browser.call("Page.navigate", url=url + "?trace")
+    browser.wait_for("typeof Module !== 'undefined' && Module.vexaWaiting && Module.vexaWaiting()")
+    for ch in keys:
+        browser.type_key(ch)
+    status = browser.wait_for("Module.exitStatus !== null && String(Module.exitStatus)")
+    return browser.evaluate("Module.vexaTrace()"), int(status)
+
+
+def main():
+    vexa, dist, chromium = sys.argv[1:4]
+    dat = os.path.join(os.path.dirname(os.path.abspath(vexa)), "vexa.dat")
+    failures = 0
+    with tempfile.TemporaryDirectory() as scratch, Served(dist) as served:
+        browser = Browser(chromium, scratch)
+        try:
+            for name, keys in SCRIPTS.items():
+                expected, expected_status = native_trace(vexa, dat, keys, scratch)
+                trace, status = browser_trace(browser, served.url, keys)
+                if trace != expected or status != expected_status:
+                    failures += 1
+                    print(f"FAIL {name}: status {status}, native {expected_status}")
+                    print("--- browser\n" + trace + "--- native\n" + expected)
+                else:
+                    print(f"ok {name}: {len(trace.splitlines())} trace lines, status {status}")
+        finally:
+            browser.close()
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
