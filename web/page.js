@@ -118,7 +118,6 @@ function dosCodes(event) {
   if (event.ctrlKey && /^[a-zA-Z]$/.test(event.key)) {
     return [event.key.toUpperCase().charCodeAt(0) - 64];
   }
-  if (event.key === 'Tab' && event.shiftKey) return [0, 15];
   if (event.key in kByteKeys) return [kByteKeys[event.key]];
   if (event.key in kExtendedKeys) return [0, kExtendedKeys[event.key]];
   if (event.key.length === 1 && !event.ctrlKey && !event.metaKey && !event.altKey) {
