@@ -50,7 +50,8 @@ function chooseFont(frame) {
   const cellHeight = frame.lineHeight * frame.height / kNormalisedExtent;
   const size = Math.min(cellWidth / advance, cellHeight / line);
   context.font = `${size}px "DejaVu Sans Mono", monospace`;
-  return { advance: advance * size, descent: (m.fontBoundingBoxDescent || 20) / kMeasureSize * size };
+  const descent = (m.fontBoundingBoxDescent || 20) / kMeasureSize;
+  return { advance: advance * size, descent: descent * size };
 }
 
 function drawText(frame, font, item) {
@@ -68,7 +69,8 @@ function drawText(frame, font, item) {
     if (characters[k] === ' ') continue;
     const cellLeft = pixelX(x + k * frame.charWidth, frame.width);
     const cellRight = pixelX(x + (k + 1) * frame.charWidth, frame.width);
-    context.fillText(characters[k], (cellLeft + cellRight - font.advance) / 2, bottom - font.descent);
+    const glyphLeft = (cellLeft + cellRight - font.advance) / 2;
+    context.fillText(characters[k], glyphLeft, bottom - font.descent);
   }
 }
 
@@ -169,7 +171,13 @@ var Module = {
     if (keyQueue.length > 0) resolve(keyQueue.shift()); else keyWaiter = resolve;
   }),
   vexaShowFrame: (json) => {
-    if (pendingFrame === null) requestAnimationFrame(() => { draw(pendingFrame); pendingFrame = null; });
+    // Frames are drawn once per animation frame, the latest only.
+    if (pendingFrame === null) {
+      requestAnimationFrame(() => {
+        draw(pendingFrame);
+        pendingFrame = null;
+      });
+    }
     pendingFrame = JSON.parse(json);
   },
   vexaBell: () => { Module.bells += 1; beep(); },

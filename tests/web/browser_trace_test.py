@@ -22,9 +22,9 @@ import websocket
 
 HERCULES_ASSIGN = b"21 DD3EPSNL.SYS\r\n11 IBMHP743.SYS\r\n01 IBMHERP3.SYS\r\n:EOA"
 PAST_START_UP = "\n\n\n"
-# The key scripts run in both editions: statements that draw (with numbers), a failed one, Backspace and Esc
-# on a line being typed, SAVE and RESTORE (the files' permissions), and the ends by EXIT and by
-# Ctrl-C.
+# The key scripts run in both editions: statements that draw (with numbers), a failed one,
+# Backspace and Esc on a line being typed, SAVE and RESTORE (the files' permissions), and the
+# ends by EXIT and by Ctrl-C.
 SCRIPTS = {
     "plot and end": PAST_START_UP + "A=SINX\nB=COSX\nC=A*B*2.5+0.125\nEXIT\n",
     "editing keys": PAST_START_UP + "A=SINXX\b\nQQ\x1b" + "B=A)\nEXIT\n",
