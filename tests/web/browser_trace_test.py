@@ -30,15 +30,19 @@ SCRIPTS = {
     "editing keys": PAST_START_UP + "A=SINXX\b\nQQ\x1b" + "B=A)\nEXIT\n",
     "save and restore": PAST_START_UP + "A=SINX\nSAVE\nA=NOISE\nRESTORE\nEXIT\n",
     "ctrl-c": PAST_START_UP + "A=SI\x03",
+    "function keys that beep": PAST_START_UP + "\x00;\x00=EXIT\n",
 }
 # DevTools key events for the bytes that are no printable character: key, code, key code, text
-# and modifiers (2: Ctrl).
+# and modifiers (2: Ctrl). A function key is the byte 0 and its scan code, F1 to F10 being 59 to
+# 68, as the native program reads it.
 NAMED_KEYS = {
     "\n": ("Enter", "Enter", 13, "\r", 0),
     "\b": ("Backspace", "Backspace", 8, "", 0),
     "\x1b": ("Escape", "Escape", 27, "", 0),
     "\x03": ("c", "KeyC", 67, "", 2),
 }
+NAMED_KEYS.update({f"\x00{chr(59 + n)}": (f"F{n + 1}", f"F{n + 1}", 112 + n, "", 0)
+                   for n in range(10)})
 TIMEOUT_S = 60
 
 
@@ -137,8 +141,18 @@ class Browser:
             time.sleep(0.02)
         raise RuntimeError(f"timed out waiting for {expression}")
 
+    def type_keys(self, keys):
+        i = 0
+        while i < len(keys):
+            length = 2 if keys[i] == "\x00" else 1
+            self.type_key(keys[i:i + length])
+            i += length
+
     def type_key(self, ch):
-        key, code, vk, text, modifiers = NAMED_KEYS.get(ch, (ch, "", ord(ch.upper()), ch, 0))
+        if ch in NAMED_KEYS:
+            key, code, vk, text, modifiers = NAMED_KEYS[ch]
+        else:
+            key, code, vk, text, modifiers = ch, "", ord(ch.upper()), ch, 0
         down = {"type": "keyDown", "key": key, "code": code, "windowsVirtualKeyCode": vk,
                 "modifiers": modifiers}
         if text:
@@ -159,10 +173,9 @@ class Browser:
 def browser_trace(browser, url, keys):
     browser.call("Page.navigate", url=url + "?trace")
     browser.wait_for("typeof Module !== 'undefined' && Module.vexaWaiting && Module.vexaWaiting()")
-    for ch in keys:
-        browser.type_key(ch)
+    browser.type_keys(keys)
     status = browser.wait_for("Module.exitStatus !== null && String(Module.exitStatus)")
-    return browser.evaluate("Module.vexaTrace()"), int(status)
+    return browser.evaluate("Module.vexaTrace()"), int(status), browser.evaluate("Module.bells")
 
 
 def main():
@@ -174,13 +187,17 @@ def main():
         try:
             for name, keys in SCRIPTS.items():
                 expected, expected_status = native_trace(vexa, dat, keys, scratch)
-                trace, status = browser_trace(browser, served.url, keys)
-                if trace != expected or status != expected_status:
+                trace, status, bells = browser_trace(browser, served.url, keys)
+                # Every bell of the trace reached the page.
+                traced_bells = trace.splitlines().count("bell")
+                if trace != expected or status != expected_status or bells != traced_bells:
                     failures += 1
-                    print(f"FAIL {name}: status {status}, native {expected_status}")
+                    print(f"FAIL {name}: status {status}, native {expected_status}; "
+                          f"{bells} bells for {traced_bells} in the trace")
                     print("--- browser\n" + trace + "--- native\n" + expected)
                 else:
-                    print(f"ok {name}: {len(trace.splitlines())} trace lines, status {status}")
+                    print(f"ok {name}: {len(trace.splitlines())} trace lines, {bells} bells, "
+                          f"status {status}")
         finally:
             browser.close()
     return 1 if failures else 0
