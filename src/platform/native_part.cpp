@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/program_folder.h"
+
 // A program that links the native part in (the test programs) has its entry point already, and
 // this weak reference then finds it; in vexa it stays null and the library is loaded.
 extern "C" __attribute__((weak)) const platform::NativePart* vexa_native_part();
@@ -25,13 +27,6 @@ struct LoadedPart {
 bool exists(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0;
-}
-
-// The folder of the running program (symbolic links resolved); "" when unknown.
-fs::path program_folder() {
-  std::error_code error;
-  fs::path program = fs::read_symlink("/proc/self/exe", error);
-  return error ? fs::path() : program.parent_path();
 }
 
 LoadedPart load() {

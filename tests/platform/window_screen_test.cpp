@@ -17,6 +17,7 @@
 
 #include "platform/pc/keyboard.h"
 #include "platform/render/renderer.h"
+#include "support/whole_redraw.h"
 
 namespace platform::test {
 namespace {
@@ -102,23 +103,7 @@ TEST_F(WindowScreenTest, OpensForTheRasterAndKeeps4To3WhenResized) {
   EXPECT_EQ(screen_->size(), (WindowSize{1000, 750}));
 }
 
-// The screen drawn whole from its picture, as every frame was drawn before frames drew only
-// their changes: the pixels of width x height, each 0xRRGGBB.
-std::vector<std::uint32_t> whole_redraw(const ScreenPicture& picture, int width, int height) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-  cairo_t* cr = cairo_create(surface);
-  render_picture(cr, picture.picture(), width, height, picture.glyph_metrics());
-  cairo_destroy(cr);
-  cairo_surface_flush(surface);
-  std::vector<std::uint32_t> pixels;
-  for (int y = 0; y < height; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(
-        cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface));
-    for (int x = 0; x < width; ++x) pixels.push_back(row[x] & 0xFFFFFF);
-  }
-  cairo_surface_destroy(surface);
-  return pixels;
-}
+using vexa::test::whole_redraw;
 
 // A plotted panel as the display draws one: the erasure, the axes, the name, the curve (sharp
 // zigzags, whose miter joins reach past their points) and the value labels.

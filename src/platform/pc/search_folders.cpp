@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/pc/file_checks.h"
+#include "platform/program_folder.h"
 
 namespace platform {
 namespace {
@@ -18,14 +19,6 @@ namespace fs = std::filesystem;
 bool exists(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0;
-}
-
-// The folder of the running program, from the kernel's link to it (symbolic links resolved, so
-// a link to the program in another folder still finds the installation); "" when unknown.
-fs::path program_folder() {
-  std::error_code error;
-  fs::path program = fs::read_symlink("/proc/self/exe", error);
-  return error ? fs::path() : program.parent_path();
 }
 
 // The same folder however it is written ("a/b/../c" and "a/c"); the path as given when it does
