@@ -13,9 +13,6 @@ const kExtendedKeys = {
   PageDown: 81, Insert: 82, Delete: 83,
 };
 const kByteKeys = { Enter: 13, Backspace: 8, Escape: 27, Tab: 9 };
-// The page's settings stand in for CONFIG: the 90-column screen with printer and plotter.
-const kAssignSys = '21 DD3EPSNL.SYS\r\n11 IBMHP743.SYS\r\n01 IBMHERP3.SYS\r\n:EOA';
-const kWorkingDirectory = '/home/vexa';
 const kTracePath = '/tmp/gsx_trace';
 // Where the build packs vexa.dat: the data folder of an installation under /usr (the web preset).
 const kDataPath = '/usr/share/vexa/vexa.dat';
@@ -159,15 +156,17 @@ var Module = {
   exitStatus: null,
   preRun: [() => {
     if (wantsTrace) Module.ENV.GSX_TRACE = kTracePath;
+    vexaFiles.mount(Module);
   }],
   onRuntimeInitialized: () => {
     // vexa.dat is the program's, as an installed one is: nobody writes it.
     Module.FS.chmod(kDataPath, 0o444);
-    Module.FS.mkdirTree(kWorkingDirectory);
-    Module.FS.chdir(kWorkingDirectory);
-    Module.FS.writeFile('ASSIGN.SYS', kAssignSys);
+    Module.FS.chdir(vexaFiles.directory);
+    vexaSettings.writeAssignSys(Module);
   },
   vexaNextKey: () => new Promise((resolve) => {
+    // A statement that wrote a file has ended by now: its files go to the store.
+    vexaFiles.store();
     if (keyQueue.length > 0) resolve(keyQueue.shift()); else keyWaiter = resolve;
   }),
   vexaShowFrame: (json) => {
@@ -183,6 +182,7 @@ var Module = {
   vexaBell: () => { Module.bells += 1; beep(); },
   vexaConsole: (text) => { Module.console += text; },
   vexaEnded: (status) => {
+    vexaFiles.store();
     Module.exitStatus = status;
     document.getElementById('ended').style.display = 'block';
   },
@@ -198,4 +198,7 @@ canvas.addEventListener('pointerdown', () => {
   if (matchMedia('(pointer: coarse)').matches) document.getElementById('keys').focus();
 });
 document.getElementById('again').addEventListener('click', () => location.reload());
+document.getElementById('restart').addEventListener('click', () => location.reload());
+vexaSettings.start();
+vexaFiles.start();
 window.addEventListener('load', () => canvas.focus());
