@@ -43,6 +43,18 @@ const vexaFiles = (() => {
       show(files, false);
       module.removeRunDependency('vexa-files');
     });
+  }
+
+  // Asks the browser, once, to keep the store even when it runs short of space: when the first
+  // file is written, since a store without files has nothing to lose.
+  function askToPersist() {
+    const kAsked = 'vexa-persist-asked';
+    try {
+      if (localStorage.getItem(kAsked) !== null) return;
+      localStorage.setItem(kAsked, '1');
+    } catch (e) {
+      return;
+    }
     if (navigator.storage && navigator.storage.persist) {
       navigator.storage.persist().catch(() => {});
     }
@@ -56,6 +68,7 @@ const vexaFiles = (() => {
     const now = signature(files);
     if (now !== shownSignature) show(files, true);
     if (now === stored) return;
+    askToPersist();
     storing = true;
     fs.syncfs(false, (error) => {
       storing = false;
@@ -71,6 +84,16 @@ const vexaFiles = (() => {
   // Whether everything in the folder is in the store.
   function inStore() {
     return fs !== null && stored !== null && !storing && signature(listing()) === stored;
+  }
+
+  // Runs action once the folder is in the store, or after two seconds if the store fails.
+  function afterStoring(action) {
+    const deadline = Date.now() + 2000;
+    store();
+    const wait = () => {
+      if (fs === null || inStore() || Date.now() > deadline) action(); else setTimeout(wait, 20);
+    };
+    wait();
   }
 
   function report(text) { document.getElementById('file-message').textContent = text; }
@@ -114,7 +137,8 @@ const vexaFiles = (() => {
       item.append(fileLink(name), ' ', removal);
       list.append(item);
     }
-    const fresh = [...files].filter(([name, sig]) => kHardCopy.test(name) && shown.get(name) !== sig);
+    const fresh = [...files].filter(([name, sig]) => kHardCopy.test(name) &&
+                                                      shown.get(name) !== sig);
     if (offer && fresh.length > 0) {
       const copies = document.getElementById('hard-copies');
       copies.replaceChildren('Hard copy written: ');
@@ -156,5 +180,5 @@ const vexaFiles = (() => {
     });
   }
 
-  return { directory: kDirectory, mount, store, inStore, upload, uploadName, start };
+  return { directory: kDirectory, mount, store, inStore, afterStoring, upload, start };
 })();

@@ -198,7 +198,9 @@ canvas.addEventListener('pointerdown', () => {
   if (matchMedia('(pointer: coarse)').matches) document.getElementById('keys').focus();
 });
 document.getElementById('again').addEventListener('click', () => location.reload());
-document.getElementById('restart').addEventListener('click', () => location.reload());
+// A start with new settings loads the page again, once the files are in the store.
+document.getElementById('restart').addEventListener(
+  'click', () => vexaFiles.afterStoring(() => location.reload()));
 vexaSettings.start();
 vexaFiles.start();
 window.addEventListener('load', () => canvas.focus());

@@ -213,6 +213,12 @@ def print_and_plot(page, native, _scratch, failures):
     lines = svg.findall(".//{http://www.w3.org/2000/svg}polyline")
     check(failures, f"the plot preview is an SVG image with {len(lines)} lines",
           svg.tag == "{http://www.w3.org/2000/svg}svg" and len(lines) > 3)
+    page.browser.evaluate("document.querySelector('#file-list a[data-file=\"vexa-print-001.pdf\"]')"
+                          ".parentElement.querySelector('button').click()")
+    page.browser.wait_for("vexaFiles.inStore()")
+    page.load()
+    check(failures, "a removed file stays removed", page.listed("file-list") == HARD_COPIES[:2],
+          page.listed("file-list"))
 
 
 def settings(page, native, _scratch, failures):
