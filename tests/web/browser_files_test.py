@@ -69,9 +69,14 @@ class Page:
         browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
 
     def load(self):
+        """Loads the page anew (the page before it marked, so that only the new one answers)."""
+        self.browser.evaluate("window.pageBefore = true")
         self.browser.call("Page.navigate", url=self.url + "?trace")
-        self.browser.wait_for("typeof Module !== 'undefined' && Module.vexaWaiting && "
-                              "Module.vexaWaiting()")
+        self.wait_for_start()
+
+    def wait_for_start(self):
+        self.browser.wait_for("typeof pageBefore === 'undefined' && typeof Module !== "
+                              "'undefined' && Module.vexaWaiting && Module.vexaWaiting()")
 
     def run(self, keys):
         """Types the keys into the loaded page: its trace and exit status, once its files are
@@ -225,12 +230,13 @@ def settings(page, native, _scratch, failures):
     """The 80-column screen and no plotter, chosen on the page and started with its button."""
     keys = PAST_START_UP + STATEMENTS + "PLOT\nPRINT\nEXIT\n"
     page.load()
-    page.browser.evaluate("document.getElementById('screen-class').value = '80';"
+    page.browser.evaluate("const screen = document.getElementById('screen-class');"
+                          "screen.value = '80';"
+                          "screen.dispatchEvent(new Event('change', {bubbles: true}));"
                           "document.getElementById('plotter').click();"
-                          "window.beforeRestart = true;"
+                          "window.pageBefore = true;"
                           "document.getElementById('restart').click()")
-    page.browser.wait_for("typeof beforeRestart === 'undefined' && typeof Module !== 'undefined'"
-                          " && Module.vexaWaiting && Module.vexaWaiting()")
+    page.wait_for_start()
     shown = page.browser.evaluate("[document.getElementById('screen-class').value,"
                                   "document.getElementById('printer').checked,"
                                   "document.getElementById('plotter').checked]")
