@@ -1,6 +1,8 @@
-// VEXA in the browser: the page (web/vexa.js) has made the working directory, put vexa.dat
-// and an ASSIGN.SYS in place and set GSX_TRACE if it wants the trace, before this runs. The
-// keys come from the page's screen back end (platform/web/).
+// VEXA in the browser: before this runs, the page (web/page.js) has loaded the working
+// directory from the browser's store (web/files.js), put vexa.dat in place read-only, written
+// the ASSIGN.SYS of its settings into the configuration folder (web/settings.js), and set
+// GSX_TRACE if it wants the trace. The keys come from the page's screen back end
+// (platform/web/).
 
 #include <emscripten.h>
 #include <sys/stat.h>
