@@ -18,7 +18,10 @@ import tempfile
 import time
 import xml.etree.ElementTree as ElementTree
 
-from browser_trace_test import HERCULES_ASSIGN, PAST_START_UP, TIMEOUT_S, Browser, Served
+# The helpers come from the trace test beside this one; no byte code is left in the source tree.
+sys.dont_write_bytecode = True
+from browser_trace_test import (  # noqa: E402
+    HERCULES_ASSIGN, PAST_START_UP, TIMEOUT_S, Browser, Served)
 
 STATEMENTS = "A=SINX\nB=GAUSS\nC=A*COS2X\n"
 ARRAY_FILES = ["a.dat", "b.dat", "c.dat", "ia.dat", "ib.dat", "ic.dat"]
