@@ -107,9 +107,13 @@ const vexaFiles = (() => {
     setTimeout(() => URL.revokeObjectURL(url), 60000);
   }
 
+  // The keys go back to the screen after a button of the list or the upload took the focus.
+  function refocus() { document.getElementById('screen').focus(); }
+
   function remove(name) {
     fs.unlink(`${kDirectory}/${name}`);
     store();
+    refocus();
   }
 
   function fileLink(name) {
@@ -176,7 +180,10 @@ const vexaFiles = (() => {
     const chooser = document.getElementById('upload-files');
     document.getElementById('upload').addEventListener('click', () => chooser.click());
     chooser.addEventListener('change', () => {
-      upload([...chooser.files]).finally(() => { chooser.value = ''; });
+      upload([...chooser.files]).finally(() => {
+        chooser.value = '';
+        refocus();
+      });
     });
   }
 
