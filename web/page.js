@@ -9,12 +9,13 @@ const kNormalisedMax = 32767;
 // The native renderer's face, which the build cuts to printable ASCII for the page (index.html).
 const kFontFamily = '"DejaVu Sans Mono"';
 // Keys the browser keeps for itself, and keys the page takes from it.
-// - Never reach the page (Chromium and Firefox keep them): Ctrl-N, Ctrl-T, Ctrl-W, with or
-//   without Shift, Ctrl-Tab, Ctrl-Shift-Tab and Alt-F4, and Ctrl-Q in Firefox on Linux. VEXA's
-//   Ctrl-N, Ctrl-T and Ctrl-W cannot be typed in the browser.
+// - Never reach the page (the browser keeps them): Ctrl-N, Ctrl-T and Ctrl-W, with or without
+//   Shift, Ctrl-F4, Ctrl-Shift-Q (Ctrl-Q in Firefox on Linux), Ctrl-Tab and Ctrl-Page Up and Down,
+//   with or without Shift, and Alt-F4 (the desktop's). VEXA's Ctrl-N, Ctrl-T and Ctrl-W cannot be
+//   typed in the browser.
 // - Left to the browser (VEXA does not use them): F11 (full screen), F12 (developer tools), Alt
-//   with any key but the arrows (menus; Alt-D the address bar), Ctrl with a digit (tabs), Ctrl
-//   with + - 0 (zoom), and the Command key's combinations on a Mac.
+//   with a character key (menus; Alt-D the address bar, the keyboard's way out of the page), Ctrl
+//   with a digit or a sign (tabs; zoom with + - 0), and the Command key's combinations on a Mac.
 // - Taken from the browser, as VEXA uses them: F1 to F10 (help, find, reload, address bar, caret
 //   browsing, menu bar), Ctrl with every letter (Ctrl-C copy reaches VEXA as 3; Ctrl-R and
 //   Ctrl-Shift-R reload, so reloading is the toolbar's; Ctrl-L, Ctrl-F, Ctrl-P, Ctrl-S), Tab
@@ -260,7 +261,7 @@ var Module = {
   }),
   vexaShowFrame: (json) => {
     // Frames are drawn once per animation frame, the latest only.
-    // The first waits for the font, so that it is drawn with the font's metrics.
+    // Drawn once the font is there, so that the first frame has its metrics too.
     if (pendingFrame === null) {
       fontReady.then(() => requestAnimationFrame(() => {
         draw(pendingFrame);
