@@ -16,8 +16,10 @@ for option in "$@"; do
     # Measuring tools for bench/compare.py only; VEXA and its tests do not use them.
     --bench) packages+=(python3-numpy xvfb) ;;
     --octave) packages+=(python3-numpy xvfb octave) ;;
-    # The browser edition's build (scripts/web.sh) and its test in headless Chromium.
-    --web) packages+=(emscripten chromium python3-websocket) ;;
+    # The browser edition's build (scripts/web.sh; fontTools cuts the page's font) and its test in
+    # headless Chromium. python3-munkres meets a need of fontTools that otherwise brings SciPy.
+    --web) packages+=(emscripten chromium python3-websocket
+      python3-fonttools python3-brotli python3-munkres) ;;
   esac
 done
 

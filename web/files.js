@@ -108,7 +108,7 @@ const vexaFiles = (() => {
   }
 
   // The keys go back to the screen after a button of the list or the upload took the focus.
-  function refocus() { document.getElementById('screen').focus(); }
+  function refocus() { focusKeys(); }
 
   function remove(name) {
     fs.unlink(`${kDirectory}/${name}`);

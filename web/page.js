@@ -6,6 +6,21 @@
 
 const kNormalisedExtent = 32768;
 const kNormalisedMax = 32767;
+// The native renderer's face, which the build cuts to printable ASCII for the page (index.html).
+const kFontFamily = '"DejaVu Sans Mono"';
+// Keys the browser keeps for itself, and keys the page takes from it.
+// - Never reach the page (the browser keeps them): Ctrl-N, Ctrl-T and Ctrl-W, with or without
+//   Shift, Ctrl-F4, Ctrl-Shift-Q (Ctrl-Q in Firefox on Linux), Ctrl-Tab and Ctrl-Page Up and Down,
+//   with or without Shift, and Alt-F4 (the desktop's). VEXA's Ctrl-N, Ctrl-T and Ctrl-W cannot be
+//   typed in the browser.
+// - Left to the browser (VEXA does not use them): F11 (full screen), F12 (developer tools), Alt
+//   with a character key (menus; Alt-D the address bar, the keyboard's way out of the page), Ctrl
+//   with a digit or a sign (tabs; zoom with + - 0), and the Command key's combinations on a Mac.
+// - Taken from the browser, as VEXA uses them: F1 to F10 (help, find, reload, address bar, caret
+//   browsing, menu bar), Ctrl with every letter (Ctrl-C copy reaches VEXA as 3; Ctrl-R and
+//   Ctrl-Shift-R reload, so reloading is the toolbar's; Ctrl-L, Ctrl-F, Ctrl-P, Ctrl-S), Tab
+//   (moving the focus: the mouse leaves the screen), Esc (stopping a load), Backspace, Space,
+//   the arrows (Alt with Left or Right is no history step), Home, End, Page Up and Page Down.
 // The scan codes that follow the extended-key code 0, by KeyboardEvent.key.
 const kExtendedKeys = {
   F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68,
@@ -19,6 +34,11 @@ const kDataPath = '/usr/share/vexa/vexa.dat';
 
 const canvas = document.getElementById('screen');
 const context = canvas.getContext('2d');
+const keyInput = document.getElementById('keys');
+const terminal = document.getElementById('terminal');
+// The font the frames are drawn in, loaded (or failed: then the fallback) before the first.
+const fontReady = document.fonts.load(`16px ${kFontFamily}`).catch(() => []);
+let windowFocused = true;
 const keyQueue = [];
 let keyWaiter = null;
 let pendingFrame = null;
@@ -39,14 +59,14 @@ function pathThrough(frame, points) {
 // The largest font size at which a glyph fits the cell's width and a line its height.
 function chooseFont(frame) {
   const kMeasureSize = 100;
-  context.font = `${kMeasureSize}px "DejaVu Sans Mono", monospace`;
+  context.font = `${kMeasureSize}px ${kFontFamily}, monospace`;
   const m = context.measureText('M');
   const advance = m.width / kMeasureSize;
   const line = (m.fontBoundingBoxAscent + m.fontBoundingBoxDescent) / kMeasureSize || 1.2;
   const cellWidth = frame.charWidth * frame.width / kNormalisedExtent;
   const cellHeight = frame.lineHeight * frame.height / kNormalisedExtent;
   const size = Math.min(cellWidth / advance, cellHeight / line);
-  context.font = `${size}px "DejaVu Sans Mono", monospace`;
+  context.font = `${size}px ${kFontFamily}, monospace`;
   const descent = (m.fontBoundingBoxDescent || 20) / kMeasureSize;
   return { advance: advance * size, descent: descent * size };
 }
@@ -128,9 +148,78 @@ function dosCodes(event) {
 
 function onKeyDown(event) {
   const codes = dosCodes(event);
+  keyDownDelivered = codes === null ? null : event.key;
   if (codes === null) return;
   event.preventDefault();
   deliver(codes);
+}
+
+// The hidden field takes the text of a phone's keyboard (which sends no usable key presses), of a
+// paste, and of a desktop's input method; keydown's preventDefault keeps a key it handled from
+// coming again as text. For a keyboard that sends a key press and its text anyway, no text is
+// handed over while a key handed over by keydown is down.
+const kInputTypeCodes = {
+  insertLineBreak: [13], insertParagraph: [13], deleteContentBackward: [8],
+};
+let keyDownDelivered = null;
+let composing = false;
+// The printable part of the field's text already handed over: a word being composed (with a
+// phone's suggestions) goes to VEXA as it grows and shrinks, so the field holds it until it ends.
+let fieldSent = '';
+
+function printableCodes(text) {
+  const codes = [];
+  for (const ch of text) {
+    const code = ch.codePointAt(0);
+    if (code >= 32 && code <= 126) codes.push(code);
+  }
+  return codes;
+}
+
+function clearField() {
+  keyInput.value = '';
+  fieldSent = '';
+}
+
+// Text typed, Enter and Backspace outside a composition: cancelled, so the field stays empty.
+function onBeforeInput(event) {
+  if (event.isComposing || event.inputType === 'insertCompositionText') return;
+  let codes = kInputTypeCodes[event.inputType];
+  if (event.inputType === 'insertText' && event.data !== null) codes = printableCodes(event.data);
+  if (codes === undefined) return;
+  event.preventDefault();
+  if (keyDownDelivered === null) deliver(codes);
+}
+
+// Any other change of the field (a composition, a paste): the Backspaces and characters that
+// turn what was handed over into what the field holds now.
+function onFieldChanged() {
+  const now = String.fromCharCode(...printableCodes(keyInput.value));
+  let same = 0;
+  while (same < fieldSent.length && same < now.length && fieldSent[same] === now[same]) ++same;
+  if (keyDownDelivered === null) {
+    deliver([...new Array(fieldSent.length - same).fill(8), ...printableCodes(now.slice(same))]);
+  }
+  fieldSent = now;
+  if (!composing) clearField();
+}
+
+function onCompositionEnd() {
+  composing = false;
+  onFieldChanged();
+}
+
+// Keys go to the hidden field from the start and after a click or tap on the screen; a phone
+// shows its keyboard only for a focus given in a tap, so there the field is focused anew.
+function focusKeys() {
+  if (matchMedia('(pointer: coarse)').matches) keyInput.blur();
+  keyInput.focus({ preventScroll: true });
+}
+
+// Shown around the screen and by a line under it, never on the canvas.
+function showFocus() {
+  const focused = windowFocused && terminal.contains(document.activeElement);
+  terminal.classList.toggle('unfocused', !focused);
 }
 
 function beep() {
@@ -171,11 +260,12 @@ var Module = {
   }),
   vexaShowFrame: (json) => {
     // Frames are drawn once per animation frame, the latest only.
+    // Drawn once the font is there, so that the first frame has its metrics too.
     if (pendingFrame === null) {
-      requestAnimationFrame(() => {
+      fontReady.then(() => requestAnimationFrame(() => {
         draw(pendingFrame);
         pendingFrame = null;
-      });
+      }));
     }
     pendingFrame = JSON.parse(json);
   },
@@ -192,10 +282,23 @@ var Module = {
 };
 
 canvas.addEventListener('keydown', onKeyDown);
-document.getElementById('keys').addEventListener('keydown', onKeyDown);
-canvas.addEventListener('pointerdown', () => {
-  canvas.focus();
-  if (matchMedia('(pointer: coarse)').matches) document.getElementById('keys').focus();
+keyInput.addEventListener('keydown', onKeyDown);
+keyInput.addEventListener('keyup', () => { keyDownDelivered = null; });
+keyInput.addEventListener('beforeinput', onBeforeInput);
+keyInput.addEventListener('input', onFieldChanged);
+keyInput.addEventListener('compositionstart', () => { composing = true; });
+keyInput.addEventListener('compositionend', onCompositionEnd);
+// A press on the screen would move the focus to the page itself before the click gives it back.
+canvas.addEventListener('mousedown', (event) => event.preventDefault());
+canvas.addEventListener('click', focusKeys);
+document.getElementById('focus-hint').addEventListener('click', focusKeys);
+terminal.addEventListener('focusin', showFocus);
+terminal.addEventListener('focusout', showFocus);
+window.addEventListener('focus', () => { windowFocused = true; showFocus(); });
+window.addEventListener('blur', () => {
+  windowFocused = false;
+  keyDownDelivered = null;
+  showFocus();
 });
 document.getElementById('again').addEventListener('click', () => location.reload());
 // A start with new settings loads the page again, once the files are in the store.
@@ -203,4 +306,5 @@ document.getElementById('restart').addEventListener(
   'click', () => vexaFiles.afterStoring(() => location.reload()));
 vexaSettings.start();
 vexaFiles.start();
-window.addEventListener('load', () => canvas.focus());
+focusKeys();
+showFocus();

@@ -198,9 +198,73 @@ def main():
                 else:
                     print(f"ok {name}: {len(trace.splitlines())} trace lines, {bells} bells, "
                           f"status {status}")
+            page_failures = font_and_phone_keys(browser, served.url, vexa, dat, scratch)
+            for failure in page_failures:
+                print(f"FAIL {failure}")
+            if not page_failures:
+                print("ok font, focus and phone keys")
+            failures += len(page_failures)
         finally:
             browser.close()
     return 1 if failures else 0
+
+
+# DejaVu Sans Mono's advance and line height (ascent and descent), in ems.
+FONT_ADVANCE_EM = 1233 / 2048
+FONT_LINE_EM = (1901 + 483) / 2048
+
+
+def font_and_phone_keys(browser, url, vexa, dat, scratch):
+    """The page has its web font with DejaVu Sans Mono's metrics by the first prompt. A click on
+    the screen gives back the focus lost; then keys typed as a phone sends them (text, a composed
+    word that shrinks and is committed) and as key presses into the hidden field reach VEXA once
+    each: the trace is the native one for the same keys. Returns the failures."""
+    browser.call("Page.navigate", url=url + "?trace")
+    browser.wait_for("typeof Module !== 'undefined' && Module.vexaWaiting && Module.vexaWaiting()")
+    faces = browser.evaluate("[...document.fonts].map(f => f.family + ' ' + f.status).join()")
+    metrics = browser.evaluate("""(() => {
+        const c = document.createElement('canvas').getContext('2d');
+        c.font = '100px "DejaVu Sans Mono"';
+        const m = c.measureText('M');
+        return [m.width, m.fontBoundingBoxAscent + m.fontBoundingBoxDescent];
+      })()""")
+    failures = []
+    if faces != "DejaVu Sans Mono loaded":
+        failures.append(f"font faces: {faces}")
+    if abs(metrics[0] - 100 * FONT_ADVANCE_EM) > 0.1 or abs(metrics[1] - 100 * FONT_LINE_EM) > 1:
+        failures.append(f"font metrics at 100px: advance and line {metrics}")
+
+    # A headless page has no window focus, and without it no focus events.
+    browser.call("Emulation.setFocusEmulationEnabled", enabled=True)
+    focus = "document.activeElement.id + ' ' + document.getElementById('terminal').className"
+    browser.evaluate("document.activeElement.blur()")
+    unfocused = browser.evaluate(focus)
+    box = browser.evaluate("(() => { const r = document.getElementById('screen')"
+                           ".getBoundingClientRect(); return [r.x + r.width / 2, r.y + 10]; })()")
+    for kind in ("mousePressed", "mouseReleased"):
+        browser.call("Input.dispatchMouseEvent", type=kind, x=box[0], y=box[1], button="left",
+                     clickCount=1)
+    focused = browser.evaluate(focus)
+    if unfocused != " unfocused" or focused != "keys ":
+        failures.append(f"focus lost: {unfocused!r}, after a click: {focused!r}")
+
+    browser.type_keys(PAST_START_UP + "A=")
+    browser.call("Input.insertText", text="SIN")
+    for word in ("XX", "X"):
+        browser.call("Input.imeSetComposition", text=word, selectionStart=len(word),
+                     selectionEnd=len(word))
+    browser.call("Input.insertText", text="X")
+    browser.type_keys("\n")
+    browser.call("Input.insertText", text="EXIT")
+    browser.type_keys("\n")
+    status = int(browser.wait_for("Module.exitStatus !== null && String(Module.exitStatus)"))
+    trace = browser.evaluate("Module.vexaTrace()")
+    expected, expected_status = native_trace(vexa, dat, PAST_START_UP + "A=SINXX\b\nEXIT\n",
+                                             scratch)
+    if trace != expected or status != expected_status:
+        failures.append(f"phone keys: status {status}, native {expected_status}\n--- browser\n"
+                        f"{trace}--- native\n{expected}")
+    return failures
 
 
 if __name__ == "__main__":
