@@ -64,7 +64,7 @@ TEST(NativePart, LoadedOnlyWhenARunNeedsIt) {
     EXPECT_EQ(only(result.trace, {"open", "close"}),
               (std::vector<std::string>{"open 1 719", "close"}));
     const std::string files = loaded_files(logs.path());
-    ASSERT_TRUE(names(files, "libstdc++")) << files;  // the log is there
+    ASSERT_TRUE(names(files, "libc.so")) << files;  // the log is there
     EXPECT_EQ(names(files, "libvexa-native.so"), c.loads_native) << files;
     EXPECT_EQ(names(files, "libcairo"), c.loads_native) << files;
     // The native part holds the window too: loaded, it brings SDL2 with it.
