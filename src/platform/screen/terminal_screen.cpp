@@ -25,6 +25,17 @@ const CursesLibrary& calls() {
   return *curses_library();
 }
 
+// The whole terminal's window and its size, as curses keeps them.
+WINDOW* window() {
+  return *calls().standard_screen;
+}
+int terminal_columns() {
+  return *calls().columns;
+}
+int terminal_rows() {
+  return *calls().lines;
+}
+
 // The terminal's own sequences that leave the full-screen mode, without their padding ("$<5>").
 std::string reset_sequences() {
   std::string bytes;
@@ -48,8 +59,8 @@ bool locale_is_utf8() {
 }
 
 void put_character(int row, int column, char ch) {
-  calls().wmove(*calls().standard_screen, row, column);
-  calls().waddch(*calls().standard_screen, static_cast<unsigned char>(ch));
+  calls().wmove(window(), row, column);
+  calls().waddch(window(), static_cast<unsigned char>(ch));
 }
 
 void put_cell(int row, int column, const CanvasCell& cell, bool utf8) {
@@ -57,8 +68,8 @@ void put_cell(int row, int column, const CanvasCell& cell, bool utf8) {
     const wchar_t braille[2] = {static_cast<wchar_t>(kBrailleBlank + cell.dots), L'\0'};
     cchar_t shown;
     calls().setcchar(&shown, braille, A_NORMAL, 0, nullptr);
-    calls().wmove(*calls().standard_screen, row, column);
-    calls().wadd_wch(*calls().standard_screen, &shown);
+    calls().wmove(window(), row, column);
+    calls().wadd_wch(window(), &shown);
     return;
   }
   put_character(row, column, cell_text(cell, false)[0]);
@@ -96,10 +107,10 @@ std::unique_ptr<TerminalScreen> TerminalScreen::start(std::FILE* in, std::FILE* 
   c.raw();
   c.noecho();
   c.nonl();
-  c.keypad(*c.standard_screen, TRUE);
-  c.meta(*c.standard_screen, TRUE);
-  c.intrflush(*c.standard_screen, FALSE);
-  c.leaveok(*c.standard_screen, TRUE);
+  c.keypad(window(), TRUE);
+  c.meta(window(), TRUE);
+  c.intrflush(window(), FALSE);
+  c.leaveok(window(), TRUE);
   c.set_escdelay(kEscapeDelayMs);
   c.curs_set(0);
   return std::unique_ptr<TerminalScreen>(
@@ -112,7 +123,7 @@ TerminalScreen::TerminalScreen(std::unique_ptr<TerminalRestore> restore,
       curses_(std::move(curses)),
       out_fd_(out_fd),
       utf8_(locale_is_utf8()),
-      canvas_(*calls().columns, *calls().lines) {}
+      canvas_(terminal_columns(), terminal_rows()) {}
 
 TerminalScreen::~TerminalScreen() {
   curses_.reset();
@@ -134,7 +145,7 @@ int TerminalScreen::read_key() {
   for (;;) {
     show();
     errno = 0;
-    int key = calls().wgetch(*calls().standard_screen);
+    int key = calls().wgetch(window());
     if (key == ERR) {
       if (errno == EINTR) continue;
       return kEndOfInput;  // end of input, or the terminal has hung up
@@ -169,8 +180,8 @@ void TerminalScreen::text_write(int row, int col, std::string_view characters) {
 void TerminalScreen::open() {
   picture_.open();
   graphics_ = true;
-  calls().werase(*calls().standard_screen);
-  canvas_.resize(*calls().columns, *calls().lines);
+  calls().werase(window());
+  canvas_.resize(terminal_columns(), terminal_rows());
 }
 
 void TerminalScreen::close() {
@@ -205,8 +216,8 @@ void TerminalScreen::draw_last_item() {
 }
 
 void TerminalScreen::resized() {
-  calls().werase(*calls().standard_screen);
-  canvas_.resize(*calls().columns, *calls().lines);
+  calls().werase(window());
+  canvas_.resize(terminal_columns(), terminal_rows());
   canvas_.draw_picture(picture_.picture(), picture_.metrics());
   text_changed_ = true;
 }
@@ -217,13 +228,13 @@ void TerminalScreen::show() {
   } else {
     show_text_page();
   }
-  calls().wrefresh(*calls().standard_screen);
+  calls().wrefresh(window());
 }
 
 void TerminalScreen::show_canvas() {
   // Cells outside the window (it shrank since the canvas was sized) are not written.
-  int rows = std::min(canvas_.rows(), *calls().lines);
-  int columns = std::min(canvas_.columns(), *calls().columns);
+  int rows = std::min(canvas_.rows(), terminal_rows());
+  int columns = std::min(canvas_.columns(), terminal_columns());
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
       const CanvasCell& cell = canvas_.cell(c, r);
@@ -237,9 +248,9 @@ void TerminalScreen::show_canvas() {
 void TerminalScreen::show_text_page() {
   if (!text_changed_) return;
   text_changed_ = false;
-  calls().werase(*calls().standard_screen);
-  const int first = TextPage::first_shown_row(*calls().lines);
-  int columns = std::min(TextPage::kColumns, *calls().columns);
+  calls().werase(window());
+  const int first = TextPage::first_shown_row(terminal_rows());
+  int columns = std::min(TextPage::kColumns, terminal_columns());
   for (int r = first; r < TextPage::kRows; ++r) {
     for (int c = 0; c < columns; ++c) {
       char ch = text_page_.row(r)[static_cast<std::size_t>(c)];
