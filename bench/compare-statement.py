@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """A typed statement, start-up and peak memory of vexa beside numpy and Octave, in one run.
 
-Every command runs pinned to one processor (taskset), in interleaved rounds; the table shows the
-medians and whether each target is met:
+Every command runs pinned to one processor, in interleaved rounds; the table shows the medians
+and whether each target is met. The script pins itself and its children inherit the processor,
+so that no pinning program (taskset) is started, and timed, in front of each command: such a
+program's own start is as long as vexa's.
 
   C=FT(A*SINX) typed, computed and plotted, headless: at least 5x faster than numpy, 20x than Octave
   start-up to the first key read, then EXIT: at most 1/30 of `python3 -c 'import numpy'`
@@ -14,7 +16,10 @@ complex product, the centred transform scaled by 1/256, and the plot of its real
 the 256 heights of the curve, the two value labels). numpy (python3-numpy) and Octave are
 measurement tools only: a missing one shows as "-".
 
-  bench/compare-statement.py [--build build] [--rounds 5] [--statements 20000] [--cpu 0]
+Each round times --starts starts of vexa and of `import numpy`, taking turns.
+
+  bench/compare-statement.py [--build build] [--rounds 5] [--starts 10] [--statements 20000]
+                             [--cpu 0] [--python python3]
 """
 
 import argparse
@@ -67,10 +72,6 @@ for k = 1:n
 end
 printf('%%.6f\n', toc / n * 1e6);
 """
-
-
-def pinned(cpu, command):
-    return ["taskset", "-c", str(cpu)] + command
 
 
 def spawn(command, stdin_path=None, stdout_fd=None, tty_fd=None, env=None, cwd=None):
@@ -174,6 +175,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--build", default="build", help="build tree holding vexa and vexa.dat")
     parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--starts", type=int, default=10, help="start-ups timed in a round")
     parser.add_argument("--statements", type=int, default=20000)
     parser.add_argument("--cpu", type=int, default=0)
     parser.add_argument("--python", default="python3", help="the python that has numpy")
@@ -184,6 +186,7 @@ def main():
     if not os.access(vexa, os.X_OK) or not os.path.exists(data):
         sys.exit(f"compare-statement: no vexa and vexa.dat in {args.build}")
     numpy = has_numpy(args.python)
+    os.sched_setaffinity(0, {args.cpu})
     octave = octave_command()
 
     with tempfile.TemporaryDirectory(prefix="vexa-compare-") as work:
@@ -203,43 +206,43 @@ def main():
         peak_file = os.path.join(work, "peak.txt")
 
         def vexa_run(keys):
-            return run_measured(pinned(args.cpu, [vexa]), stdin_path=keys, env=env, cwd=work,
-                                peak_file=peak_file)
+            return run_measured([vexa], stdin_path=keys, env=env, cwd=work, peak_file=peak_file)
 
         results = {k: [] for k in ("vexa_stmt", "vexa_start", "vexa_rss", "vexa_term_rss",
                                    "numpy_stmt", "numpy_start", "numpy_rss", "octave_stmt",
                                    "octave_start")}
         loop_n = 20000
         for _ in range(args.rounds):
-            empty_wall, _, _ = run_measured(pinned(args.cpu, [vexa]), stdin_path=start_keys,
-                                            env=env, cwd=work)
-            results["vexa_start"].append(empty_wall)
-            many_wall, _, _ = run_measured(pinned(args.cpu, [vexa]), stdin_path=many_keys,
-                                           env=env, cwd=work)
+            starts = []
+            for _ in range(args.starts):
+                starts.append(run_measured([vexa], stdin_path=start_keys, env=env, cwd=work)[0])
+                if numpy:
+                    wall, _, _ = run_measured([args.python, "-c", "import numpy"])
+                    results["numpy_start"].append(wall)
+            results["vexa_start"] += starts
+            empty_wall = statistics.median(starts)
+            many_wall, _, _ = run_measured([vexa], stdin_path=many_keys, env=env, cwd=work)
             _, rss, _ = vexa_run(start_keys)
             results["vexa_rss"].append(rss)
             results["vexa_stmt"].append((many_wall - empty_wall) / args.statements * 1e6)
             term_env = dict(env, GSX_SCREEN="terminal", TERM="xterm-256color")
             results["vexa_term_rss"].append(run_in_terminal(
-                pinned(args.cpu, [vexa]), PAST_START_UP + "A=NOISE\n" + STATEMENT + "EXIT\n",
+                [vexa], PAST_START_UP + "A=NOISE\n" + STATEMENT + "EXIT\n",
                 term_env, work, peak_file))
             if numpy:
-                wall, _, _ = run_measured(pinned(args.cpu, [args.python, "-c", "import numpy"]))
-                results["numpy_start"].append(wall)
                 _, rss, _ = run_measured([args.python, "-c", "import numpy"], peak_file=peak_file)
                 results["numpy_rss"].append(rss)
-                _, _, out = run_measured(pinned(args.cpu, [args.python, "-c", NUMPY_LOOP,
-                                                           str(loop_n)]))
+                _, _, out = run_measured([args.python, "-c", NUMPY_LOOP, str(loop_n)])
                 results["numpy_stmt"].append(float(out))
             if octave:
-                wall, _, _ = run_measured(pinned(args.cpu, octave + ["--eval", ""]))
+                wall, _, _ = run_measured(octave + ["--eval", ""])
                 results["octave_start"].append(wall)
-                _, _, out = run_measured(pinned(args.cpu, octave + ["--eval",
-                                                                    OCTAVE_LOOP % (loop_n // 4)]))
+                _, _, out = run_measured(octave + ["--eval", OCTAVE_LOOP % (loop_n // 4)])
                 results["octave_stmt"].append(float(out.split()[-1]))
 
     m = {k: median(v) for k, v in results.items()}
-    print(f"vexa: {vexa}; {args.rounds} rounds pinned to cpu {args.cpu}; medians")
+    print(f"vexa: {vexa}; {args.rounds} rounds of {args.starts} start-ups pinned to cpu "
+          f"{args.cpu}; medians")
     print()
     print("| work | VEXA | numpy | Octave | target | met |")
     print("|---|---|---|---|---|---|")

@@ -1,7 +1,8 @@
 // The whole program as a process: start-up to the first key read and then EXIT, and the peak
 // resident memory (VmHWM, the kernel's high-water mark of the process) of a statement's run on
 // the headless back end and on the terminal (a pseudo-terminal of 100 x 40). The memory is a
-// counter, VmHWM_kB; the time is the process's from spawn to reap.
+// counter, VmHWM_kB; the time is the process's from spawn to reap. Beside them, the floor of this
+// machine: a program that does nothing (/bin/true), started and reaped the same way.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -48,10 +49,10 @@ std::string write_keys(const std::filesystem::path& directory, const std::string
   return path.string();
 }
 
-// Starts vexa in directory with fd as its standard input and output (or the key file and
-// /dev/null when fd is -1), and returns its pid, or -1.
+// Starts program (vexa unless named) in directory with fd as its standard input and output (or
+// the key file and /dev/null when fd is -1), and returns its pid, or -1.
 pid_t spawn_vexa(const std::filesystem::path& directory, const std::string& keys, int fd,
-                 const std::string& screen) {
+                 const std::string& screen, std::string program = "") {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (fd >= 0) {
@@ -65,7 +66,7 @@ pid_t spawn_vexa(const std::filesystem::path& directory, const std::string& keys
   std::vector<char*> envp;
   for (std::string& entry : env) envp.push_back(entry.data());
   envp.push_back(nullptr);
-  const std::string program = (vexa::bench::build_tree() / "vexa").string();
+  if (program.empty()) program = (vexa::bench::build_tree() / "vexa").string();
   char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
   // The child starts in the benchmark's directory: vexa works where it is started.
   const auto home = std::filesystem::current_path();
@@ -99,6 +100,18 @@ void BM_StartUpToExit(benchmark::State& state) {
   state.counters["VmHWM_kB"] = static_cast<double>(peak);
 }
 BENCHMARK(BM_StartUpToExit)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StartUpOfNothing(benchmark::State& state) {
+  const auto directory = vexa::bench::prepare_directory("vexa-startup-bench");
+  const std::string keys = write_keys(directory, "");
+  for (auto _ : state) {
+    if (reap(spawn_vexa(directory, keys, -1, "headless", "/bin/true")) < 0) {
+      state.SkipWithError("/bin/true did not run");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_StartUpOfNothing)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PeakMemoryHeadless(benchmark::State& state) {
   const auto directory = vexa::bench::prepare_directory("vexa-startup-bench");

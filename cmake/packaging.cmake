@@ -26,10 +26,11 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${vexa_maintainer}")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# The libraries the programs link (libc6, libstdc++6, ncurses, cairo, SDL2, whatever the build
-# uses) are found by dpkg-shlibdeps and added to these: the font the renderer opens by its path.
+# The libraries the programs link (libc6, cairo, SDL2, whatever the build uses) are found by
+# dpkg-shlibdeps and added to these: the font the renderer opens by its path, and ncurses, which
+# the terminal screen loads by its name when it starts (platform/screen/curses_library.h).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libncursesw6")
 
 # The changelog's newest entry names the package's version; a release that forgets it fails here.
 set(vexa_debian ${PROJECT_SOURCE_DIR}/cmake/debian)

@@ -48,10 +48,12 @@ int run(const vexa::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The locale decides whether the terminal can draw braille; numbers are always written and
-  // read with a decimal point.
-  std::setlocale(LC_ALL, "");
-  std::setlocale(LC_NUMERIC, "C");
+  // The locale decides whether the terminal can draw braille (its character set) and the
+  // language of the system's error texts; numbers are always written and read with a decimal
+  // point. Only those two parts are taken from the environment: each part costs the start a
+  // file to open and read, and no other part is ever consulted.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
   const vexa::CommandLine line = vexa::read_command_line(argc, argv);
   if (line.exit_status) {
     std::fputs(line.out.c_str(), stdout);

@@ -76,9 +76,13 @@ void report_to_standard_error(const char* message) {
 
 // vexa.dat from the first folder that holds one; a file found but not whole is not passed over.
 void open_first_program_data() {
-  const std::vector<std::string> folders = platform::program_data_folders();
-  const std::optional<std::string> path =
-      platform::find_in_folders(folders, kProgramDataName, false);
+  // The working directory, the first folder, is looked in alone first: the others are worked
+  // out (each resolved, a system call for each part of its path) only when it holds none.
+  std::optional<std::string> path =
+      platform::find_in_folders({platform::working_directory()}, kProgramDataName, false);
+  const std::vector<std::string> folders =
+      path ? std::vector<std::string>{} : platform::program_data_folders();
+  if (!path) path = platform::find_in_folders(folders, kProgramDataName, false);
   if (!path) {
     std::fprintf(stderr, "vexa: %s not found in %s\n", kProgramDataName,
                  platform::folder_list(folders).c_str());

@@ -1,7 +1,8 @@
 // The native part (lib/vexa/libvexa-native.so) is loaded only when a run needs it: a headless
-// or terminal run maps neither it nor cairo nor SDL2, which the dynamic loader's own log
-// (LD_DEBUG=files) shows; and a native part that cannot be loaded ends the window with "ERROR
-// LOADING GSX" and fails a snapshot or a hard copy as an unwritable file does.
+// or terminal run maps neither it nor cairo nor SDL2, and only a terminal run maps ncurses, which
+// the dynamic loader's own log (LD_DEBUG=files) shows; and a native part that cannot be loaded ends
+// the window with "ERROR LOADING GSX" and fails a snapshot or a hard copy as an unwritable file
+// does.
 
 #include <gtest/gtest.h>
 
@@ -38,16 +39,18 @@ struct MapCase {
   std::string command;  // run by the shell in the session directory, keys on its input
   std::vector<std::pair<std::string, std::string>> env;
   bool loads_native;
+  bool loads_curses;
 };
 
 // The terminal run is in a pseudo-terminal of script(1), which passes the keys on.
 const std::vector<MapCase> kMapCases = {
-    {"headless", "exec \"$VEXA\"", {}, false},
+    {"headless", "exec \"$VEXA\"", {}, false, false},
     {"terminal",
      "TERM=xterm GSX_SCREEN=terminal exec script -qec \"$VEXA\" /dev/null > screen.txt",
      {},
-     false},
-    {"headless with a snapshot", "exec \"$VEXA\"", {{"GSX_SNAPSHOT", "screen.png"}}, true},
+     false,
+     true},
+    {"headless with a snapshot", "exec \"$VEXA\"", {{"GSX_SNAPSHOT", "screen.png"}}, true, false},
 };
 
 TEST(NativePart, LoadedOnlyWhenARunNeedsIt) {
@@ -64,11 +67,12 @@ TEST(NativePart, LoadedOnlyWhenARunNeedsIt) {
     EXPECT_EQ(only(result.trace, {"open", "close"}),
               (std::vector<std::string>{"open 1 719", "close"}));
     const std::string files = loaded_files(logs.path());
-    ASSERT_TRUE(names(files, "libstdc++")) << files;  // the log is there
+    ASSERT_TRUE(names(files, "libc.so")) << files;  // the log is there
     EXPECT_EQ(names(files, "libvexa-native.so"), c.loads_native) << files;
     EXPECT_EQ(names(files, "libcairo"), c.loads_native) << files;
     // The native part holds the window too: loaded, it brings SDL2 with it.
     EXPECT_EQ(names(files, "libSDL2"), c.loads_native) << files;
+    EXPECT_EQ(names(files, "libncursesw"), c.loads_curses) << files;
   }
 }
 

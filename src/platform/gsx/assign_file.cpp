@@ -1,8 +1,8 @@
 #include "platform/gsx/assign_file.h"
 
 #include <cctype>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+#include <memory>
 
 #include "platform/ascii_case.h"
 #include "platform/pc/search_folders.h"
@@ -68,10 +68,15 @@ std::optional<std::string> find_assign_file() {
 std::optional<std::string> read_assign_file() {
   std::optional<std::string> path = find_assign_file();
   if (!path) return std::nullopt;
-  std::ifstream in(*path, std::ios::binary);
+  // Read with stdio: a file stream would set up the C++ locale first, which costs the start of
+  // every run more than the read itself.
+  std::unique_ptr<std::FILE, decltype(&std::fclose)> in(std::fopen(path->c_str(), "rb"),
+                                                        &std::fclose);
   if (!in) return std::nullopt;
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return std::nullopt;
+  std::string text;
+  char block[4096];
+  while (std::size_t got = std::fread(block, 1, sizeof block, in.get())) text.append(block, got);
+  if (std::ferror(in.get())) return std::nullopt;
   return text;
 }
 

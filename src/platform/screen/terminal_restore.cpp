@@ -1,7 +1,5 @@
 #include "platform/screen/terminal_restore.h"
 
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -10,6 +8,8 @@
 #include <atomic>
 #include <csignal>
 #include <cstddef>
+
+#include "platform/screen/curses_library.h"
 
 namespace platform {
 namespace {
@@ -66,9 +66,10 @@ extern "C" void resume_keypad_mode(int) {
   write_all(saved.resume.data(), static_cast<std::size_t>(saved.resume_length));
 }
 
-// The keypad's mode sequence of the terminal curses runs on; "" when it has none.
+// The keypad's mode sequence of the terminal curses runs on (curses is loaded by then); "" when
+// it has none.
 std::string_view keypad_transmit_sequence() {
-  const char* cap = tigetstr("smkx");
+  const char* cap = curses_library()->tigetstr("smkx");
   if (cap == nullptr || cap == reinterpret_cast<const char*>(-1)) return {};
   return cap;
 }

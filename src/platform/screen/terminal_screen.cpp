@@ -1,7 +1,5 @@
 #include "platform/screen/terminal_screen.h"
 
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
 #include <langinfo.h>
 #include <unistd.h>
 
@@ -11,6 +9,7 @@
 
 #include "platform/pc/keyboard.h"
 #include "platform/printable_ascii.h"
+#include "platform/screen/curses_library.h"
 #include "platform/screen/terminal_keys.h"
 #include "platform/write_all.h"
 
@@ -21,11 +20,27 @@ namespace {
 constexpr int kEscapeDelayMs = 25;
 constexpr char32_t kBrailleBlank = 0x2800;
 
+// The curses calls, once start() has loaded the library.
+const CursesLibrary& calls() {
+  return *curses_library();
+}
+
+// The whole terminal's window and its size, as curses keeps them.
+WINDOW* window() {
+  return *calls().standard_screen;
+}
+int terminal_columns() {
+  return *calls().columns;
+}
+int terminal_rows() {
+  return *calls().lines;
+}
+
 // The terminal's own sequences that leave the full-screen mode, without their padding ("$<5>").
 std::string reset_sequences() {
   std::string bytes;
   for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
-    const char* cap = tigetstr(name);
+    const char* cap = calls().tigetstr(name);
     if (cap == nullptr || cap == reinterpret_cast<const char*>(-1)) continue;
     for (std::string_view s(cap); !s.empty();) {
       if (s.starts_with("$<") && s.find('>') != std::string_view::npos) {
@@ -43,15 +58,21 @@ bool locale_is_utf8() {
   return std::string_view(nl_langinfo(CODESET)) == "UTF-8";
 }
 
+void put_character(int row, int column, char ch) {
+  calls().wmove(window(), row, column);
+  calls().waddch(window(), static_cast<unsigned char>(ch));
+}
+
 void put_cell(int row, int column, const CanvasCell& cell, bool utf8) {
   if (cell.character == 0 && cell.dots != 0 && utf8) {
     const wchar_t braille[2] = {static_cast<wchar_t>(kBrailleBlank + cell.dots), L'\0'};
     cchar_t shown;
-    setcchar(&shown, braille, A_NORMAL, 0, nullptr);
-    mvadd_wch(row, column, &shown);
+    calls().setcchar(&shown, braille, A_NORMAL, 0, nullptr);
+    calls().wmove(window(), row, column);
+    calls().wadd_wch(window(), &shown);
     return;
   }
-  mvaddch(row, column, static_cast<unsigned char>(cell_text(cell, false)[0]));
+  put_character(row, column, cell_text(cell, false)[0]);
 }
 
 }  // namespace
@@ -59,9 +80,9 @@ void put_cell(int row, int column, const CanvasCell& cell, bool utf8) {
 struct TerminalScreen::Curses {
   explicit Curses(SCREEN* s) : screen(s) {}
   ~Curses() {
-    set_term(screen);
-    endwin();
-    delscreen(screen);
+    calls().set_term(screen);
+    calls().endwin();
+    calls().delscreen(screen);
   }
   Curses(const Curses&) = delete;
   Curses& operator=(const Curses&) = delete;
@@ -71,21 +92,27 @@ struct TerminalScreen::Curses {
 std::unique_ptr<TerminalScreen> TerminalScreen::start(std::FILE* in, std::FILE* out,
                                                       const char* term_type) {
   if (!isatty(fileno(in)) || !isatty(fileno(out))) return nullptr;
+  if (curses_library() == nullptr) {
+    std::fprintf(stderr, "vexa: the terminal screen cannot start: %s\n",
+                 curses_library_error().c_str());
+    return nullptr;
+  }
   // The handlers go in first: curses then leaves SIGINT and SIGTERM to them.
   auto restore = std::make_unique<TerminalRestore>(fileno(out));
-  SCREEN* screen = newterm(term_type, out, in);
+  SCREEN* screen = calls().newterm(term_type, out, in);
   if (screen == nullptr) return nullptr;
   auto curses = std::make_unique<Curses>(screen);
   restore->set_reset_sequences(reset_sequences());
-  raw();
-  noecho();
-  nonl();
-  keypad(stdscr, TRUE);
-  meta(stdscr, TRUE);
-  intrflush(stdscr, FALSE);
-  leaveok(stdscr, TRUE);
-  set_escdelay(kEscapeDelayMs);
-  curs_set(0);
+  const CursesLibrary& c = calls();
+  c.raw();
+  c.noecho();
+  c.nonl();
+  c.keypad(window(), TRUE);
+  c.meta(window(), TRUE);
+  c.intrflush(window(), FALSE);
+  c.leaveok(window(), TRUE);
+  c.set_escdelay(kEscapeDelayMs);
+  c.curs_set(0);
   return std::unique_ptr<TerminalScreen>(
       new TerminalScreen(std::move(restore), std::move(curses), fileno(out)));
 }
@@ -96,7 +123,7 @@ TerminalScreen::TerminalScreen(std::unique_ptr<TerminalRestore> restore,
       curses_(std::move(curses)),
       out_fd_(out_fd),
       utf8_(locale_is_utf8()),
-      canvas_(COLS, LINES) {}
+      canvas_(terminal_columns(), terminal_rows()) {}
 
 TerminalScreen::~TerminalScreen() {
   curses_.reset();
@@ -118,7 +145,7 @@ int TerminalScreen::read_key() {
   for (;;) {
     show();
     errno = 0;
-    int key = getch();
+    int key = calls().wgetch(window());
     if (key == ERR) {
       if (errno == EINTR) continue;
       return kEndOfInput;  // end of input, or the terminal has hung up
@@ -135,7 +162,7 @@ int TerminalScreen::read_key() {
 }
 
 void TerminalScreen::bell() {
-  beep();
+  calls().beep();
 }
 
 void TerminalScreen::text_clear(int top, int left, int bottom, int right) {
@@ -153,8 +180,8 @@ void TerminalScreen::text_write(int row, int col, std::string_view characters) {
 void TerminalScreen::open() {
   picture_.open();
   graphics_ = true;
-  erase();
-  canvas_.resize(COLS, LINES);
+  calls().werase(window());
+  canvas_.resize(terminal_columns(), terminal_rows());
 }
 
 void TerminalScreen::close() {
@@ -189,8 +216,8 @@ void TerminalScreen::draw_last_item() {
 }
 
 void TerminalScreen::resized() {
-  erase();
-  canvas_.resize(COLS, LINES);
+  calls().werase(window());
+  canvas_.resize(terminal_columns(), terminal_rows());
   canvas_.draw_picture(picture_.picture(), picture_.metrics());
   text_changed_ = true;
 }
@@ -201,13 +228,13 @@ void TerminalScreen::show() {
   } else {
     show_text_page();
   }
-  refresh();
+  calls().wrefresh(window());
 }
 
 void TerminalScreen::show_canvas() {
   // Cells outside the window (it shrank since the canvas was sized) are not written.
-  int rows = std::min(canvas_.rows(), LINES);
-  int columns = std::min(canvas_.columns(), COLS);
+  int rows = std::min(canvas_.rows(), terminal_rows());
+  int columns = std::min(canvas_.columns(), terminal_columns());
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
       const CanvasCell& cell = canvas_.cell(c, r);
@@ -221,13 +248,13 @@ void TerminalScreen::show_canvas() {
 void TerminalScreen::show_text_page() {
   if (!text_changed_) return;
   text_changed_ = false;
-  erase();
-  const int first = TextPage::first_shown_row(LINES);
-  int columns = std::min(TextPage::kColumns, COLS);
+  calls().werase(window());
+  const int first = TextPage::first_shown_row(terminal_rows());
+  int columns = std::min(TextPage::kColumns, terminal_columns());
   for (int r = first; r < TextPage::kRows; ++r) {
     for (int c = 0; c < columns; ++c) {
       char ch = text_page_.row(r)[static_cast<std::size_t>(c)];
-      mvaddch(r - first, c, static_cast<unsigned char>(shown_character(ch)));
+      put_character(r - first, c, shown_character(ch));
     }
   }
 }
