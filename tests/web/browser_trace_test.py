@@ -3,13 +3,19 @@
 Chromium as real key events (over the DevTools protocol), give the same GSX trace as the native
 program run headless with the keys on standard input, and the page reports the exit status.
 
-Usage: browser_trace_test.py VEXA DIST CHROMIUM
+Besides its own scripts it runs every case of the native end-to-end tests' table
+(tests/e2e/scripts/table.txt) in both editions, with the same ASSIGN.SYS and files in the working
+directory.
+
+Usage: browser_trace_test.py VEXA DIST CHROMIUM [SCRIPTS]
 """
 
+import base64
 import functools
 import http.server
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -44,6 +50,10 @@ NAMED_KEYS = {
 NAMED_KEYS.update({f"\x00{chr(59 + n)}": (f"F{n + 1}", f"F{n + 1}", 112 + n, "", 0)
                    for n in range(10)})
 TIMEOUT_S = 60
+# The native end-to-end tests' key scripts, their table and fixtures.
+E2E_SCRIPTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", "scripts")
+# The fixture that an ASSIGN.SYS of each screen class is.
+SCREEN_ASSIGN = {"90": "assign-90.sys", "80": "assign-80.sys", "none": None}
 
 
 def native_trace(vexa, dat, keys, scratch):
@@ -178,13 +188,148 @@ def browser_trace(browser, url, keys):
     return browser.evaluate("Module.vexaTrace()"), int(status), browser.evaluate("Module.bells")
 
 
+class Case:
+    """One row of the key scripts' table: what is typed, and what lies in the working directory."""
+
+    def __init__(self, folder, fields):
+        self.name, keys, self.screen, fixtures, marks = fields
+        with open(os.path.join(folder, keys + ".keys"), encoding="latin-1", newline="") as f:
+            self.keys = f.read()
+        self.files = {}
+        if SCREEN_ASSIGN[self.screen]:
+            self.files["ASSIGN.SYS"] = read_bytes(folder, SCREEN_ASSIGN[self.screen])
+        for fixture in [] if fixtures == "-" else fixtures.split(","):
+            target, source = fixture.split("=")
+            self.files[target] = read_bytes(folder, source)
+        self.marks = set() if marks == "-" else set(marks.split(","))
+        self.after = next((m[len("after="):] for m in self.marks if m.startswith("after=")), None)
+
+
+def read_bytes(folder, name):
+    with open(os.path.join(folder, name), "rb") as f:
+        return f.read()
+
+
+def read_table(folder=E2E_SCRIPTS):
+    """The cases of the key scripts' table, by name, in the table's order."""
+    cases = {}
+    with open(os.path.join(folder, "table.txt"), encoding="utf-8") as f:
+        for line in f:
+            fields = line.split()
+            if fields and not fields[0].startswith("#"):
+                case = Case(folder, fields)
+                cases[case.name] = case
+    return cases
+
+
+def run_native(vexa, work, keys):
+    """The native program headless in work, the keys on standard input: its trace and status."""
+    trace = os.path.join(work, "trace")
+    # An empty configuration folder: only the working directory's ASSIGN.SYS counts.
+    config = os.path.join(work, "config")
+    os.makedirs(config, exist_ok=True)
+    env = dict(os.environ, GSX_SCREEN="headless", GSX_TRACE=trace, XDG_CONFIG_HOME=config)
+    done = subprocess.run([vexa], input=keys.encode("latin-1"), cwd=work, env=env,
+                          capture_output=True, timeout=TIMEOUT_S, check=False)
+    with open(trace, encoding="latin-1") as f:
+        result = f.read()
+    os.remove(trace)
+    return result, done.returncode
+
+
+def native_case(vexa, dat, cases, case, scratch):
+    """A case's native trace and status, and the files its working directory held before it
+    ran (for a case run after another, those the other left)."""
+    work = os.path.join(scratch, "native")
+    os.mkdir(work)
+    try:
+        os.symlink(dat, os.path.join(work, "vexa.dat"))
+        first = cases[case.after] if case.after else case
+        for name, data in first.files.items():
+            with open(os.path.join(work, name), "wb") as f:
+                f.write(data)
+        if case.after:
+            run_native(vexa, work, first.keys)
+        files = {name: read_bytes(work, name) for name in os.listdir(work)
+                 if name not in ("vexa.dat", "config")}
+        trace, status = run_native(vexa, work, case.keys)
+        return trace, status, files
+    finally:
+        shutil.rmtree(work)
+
+
+def browser_case(browser, url, keys, files):
+    """A case typed into the page: the working directory holds exactly files (ASSIGN.SYS among
+    them or not) from the first key wait, which comes before the program looks for any file."""
+    browser.call("Page.navigate", url=url + "?trace")
+    browser.wait_for("typeof Module !== 'undefined' && Module.vexaWaiting && Module.vexaWaiting()")
+    encoded = json.dumps({name: base64.b64encode(data).decode() for name, data in files.items()})
+    browser.evaluate(f"""(() => {{
+        const FS = Module.FS;
+        for (const name of FS.readdir('.')) {{
+          if (FS.isFile(FS.stat(name).mode)) FS.unlink(name);
+        }}
+        for (const [name, data] of Object.entries({encoded})) {{
+          FS.writeFile(name, Uint8Array.from(atob(data), (c) => c.charCodeAt(0)));
+        }}
+        return true;
+    }})()""")
+    browser.type_keys(keys)
+    status = browser.wait_for("Module.exitStatus !== null && String(Module.exitStatus)")
+    return browser.evaluate("Module.vexaTrace()"), int(status), browser.evaluate("Module.bells")
+
+
+def structure(trace):
+    """The trace with every number replaced: what the C library's rounding cannot change."""
+    return [re.sub(r"-?[0-9]+(\.[0-9]+)?", "#", line) for line in trace.splitlines()]
+
+
+def compare_case(case, expected, expected_status, trace, status, bells):
+    """Whether the browser's run of a case matches the native one, saying how on a line."""
+    traced_bells = trace.splitlines().count("bell")
+    summary = (f"{case.name}: {len(trace.splitlines())} trace lines, {bells} bells, "
+               f"status {status}")
+    if status != expected_status or bells != traced_bells:
+        print(f"FAIL {summary}; native status {expected_status}, {traced_bells} traced bells")
+        return False
+    if trace == expected:
+        print(f"ok {summary}")
+        return True
+    if "libm" in case.marks and structure(trace) == structure(expected):
+        differing = sum(a != b for a, b in zip(trace.splitlines(), expected.splitlines()))
+        print(f"ok {summary}; {differing} lines differ in their numbers only (the C library's "
+              "rounding), not compared byte for byte")
+        return True
+    print(f"FAIL {summary}: the traces differ")
+    print("--- browser\n" + trace + "--- native\n" + expected)
+    return False
+
+
+def run_table(vexa, dat, browser, url, scratch, folder=E2E_SCRIPTS):
+    """Every case of the key scripts' table in both editions; the number that failed."""
+    cases = read_table(folder)
+    failures = 0
+    for case in cases.values():
+        if "input-ends" in case.marks:
+            print(f"skip {case.name}: its input ends before the program does, and a page's "
+                  "keys never end")
+            continue
+        expected, expected_status, files = native_case(vexa, dat, cases, case, scratch)
+        trace, status, bells = browser_case(browser, url, case.keys, files)
+        if not compare_case(case, expected, expected_status, trace, status, bells):
+            failures += 1
+    return failures
+
+
 def main():
     vexa, dist, chromium = sys.argv[1:4]
+    folder = sys.argv[4] if len(sys.argv) > 4 else E2E_SCRIPTS
     dat = os.path.join(os.path.dirname(os.path.abspath(vexa)), "vexa.dat")
     failures = 0
     with tempfile.TemporaryDirectory() as scratch, Served(dist) as served:
         browser = Browser(chromium, scratch)
         try:
+            failures += run_table(vexa, dat, browser, served.url, scratch, folder)
             for name, keys in SCRIPTS.items():
                 expected, expected_status = native_trace(vexa, dat, keys, scratch)
                 trace, status, bells = browser_trace(browser, served.url, keys)
