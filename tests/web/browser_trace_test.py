@@ -321,6 +321,144 @@ def run_table(vexa, dat, browser, url, scratch, folder=E2E_SCRIPTS):
     return failures
 
 
+# The statements of the screenshot: a curve in each panel.
+PLOTTED = PAST_START_UP + "A=SINX\nB=COSX\nC=A*B*2.5+0.125\n"
+NORMALISED_EXTENT = 32768
+NORMALISED_MAX = 32767
+# A curve is a polyline of this many points or more: axes and ticks have fewer.
+CURVE_POINTS = 20
+# How far, in pixels, a lit pixel may lie from the line the trace puts it on (antialiasing).
+SLACK_PX = 2
+
+
+def pixel(x, y, width, height):
+    """The pixel a point of the normalised space lands on, as the page maps it."""
+    return (x * width // NORMALISED_EXTENT, (NORMALISED_MAX - y) * height // NORMALISED_EXTENT)
+
+
+def points_of(line):
+    return [tuple(int(v) for v in point.split(",")) for point in line.split()[1:]]
+
+
+def panels_in(trace):
+    """The panels the screen shows at the end of the trace: each panel's erase (its fill
+    rectangle) with the curves plotted since, and the short polylines (axes, ticks)."""
+    panels = {}
+    current = None
+    for line in trace.splitlines():
+        if line.startswith("fill 200,") and line.endswith(",32600,4000") is False:
+            corners = points_of(line)
+            if len(corners) == 4 and corners[0][0] == 200:
+                current = {"box": corners, "curves": [], "marks": []}
+                panels[corners[0][1]] = current
+                continue
+        if line.startswith("open") or line.startswith("clear"):
+            panels, current = {}, None
+        elif line.startswith("pline ") and current is not None:
+            points = points_of(line)
+            current["curves" if len(points) >= CURVE_POINTS else "marks"].append(points)
+    return {base: panel for base, panel in panels.items() if panel["curves"]}
+
+
+def canvas_pixels(browser):
+    """The canvas as rows of 0 (dark) and 1 (lit), at one pixel a CSS pixel."""
+    picture = browser.evaluate("""(() => {
+        const canvas = document.getElementById('screen');
+        const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        const lit = new Array(canvas.width * canvas.height);
+        for (let i = 0; i < lit.length; ++i) lit[i] = data[4 * i] > 96 ? '1' : '0';
+        return {width: canvas.width, height: canvas.height, ratio: window.devicePixelRatio,
+                lit: lit.join('')};
+    })()""")
+    if picture["ratio"] != 1:
+        raise RuntimeError(f"device pixel ratio {picture['ratio']}: the check counts CSS pixels")
+    width = picture["width"]
+    lit = picture["lit"]
+    rows = [lit[r * width:(r + 1) * width] for r in range(picture["height"])]
+    return width, picture["height"], rows
+
+
+def misplaced_curve_pixels(trace, width, height, rows):
+    """Where the canvas disagrees with the trace's curves: vertices with no lit pixel near them,
+    and lit pixels of a vertex's column inside the panel far from the curve there."""
+    def lit_near(px, py):
+        return any(rows[y][x] == "1"
+                   for y in range(max(py - SLACK_PX, 0), min(py + SLACK_PX + 1, height))
+                   for x in range(max(px - SLACK_PX, 0), min(px + SLACK_PX + 1, width)))
+
+    faults = []
+    panels = panels_in(trace)
+    if not panels:
+        return ["the trace plots no curve"]
+    for panel in panels.values():
+        (left, bottom), _, (right, top), _ = panel["box"]
+        _, row_top = pixel(left, top, width, height)
+        _, row_bottom = pixel(left, bottom, width, height)
+        # Columns of the axes and ticks, and rows of the base lines, hold lit pixels of their own.
+        mark_columns = set()
+        mark_rows = set()
+        for mark in panel["marks"]:
+            for (x0, y0), (x1, y1) in zip(mark, mark[1:]):
+                (c0, r0), (c1, r1) = pixel(x0, y0, width, height), pixel(x1, y1, width, height)
+                if c0 == c1:
+                    mark_columns.update(range(c0 - SLACK_PX, c0 + SLACK_PX + 1))
+                if r0 == r1:
+                    mark_rows.update(range(r0 - SLACK_PX, r0 + SLACK_PX + 1))
+        for curve in panel["curves"]:
+            vertices = [pixel(x, y, width, height) for x, y in curve]
+            for i, (px, py) in enumerate(vertices):
+                if not lit_near(px, py):
+                    faults.append(f"nothing drawn near {curve[i]} (pixel {px},{py})")
+                if px in mark_columns:
+                    continue
+                span = [v[1] for v in vertices[max(i - 1, 0):i + 2]]
+                low, high = min(span) - SLACK_PX, max(span) + SLACK_PX
+                stray = [y for y in range(row_top + SLACK_PX, row_bottom - SLACK_PX)
+                         if rows[y][px] == "1" and not low <= y <= high and y not in mark_rows]
+                if stray:
+                    faults.append(f"column {px}: lit at rows {stray[:5]}, the curve is at "
+                                  f"{low + SLACK_PX}..{high - SLACK_PX}")
+    return faults
+
+
+def check_screenshot(browser, url, keep_as=None):
+    """Plots a curve in each panel, then compares the canvas's pixels with the trace's curves,
+    and keeps a screenshot of the canvas where asked; the number of faults."""
+    # A window that holds the whole canvas, at one device pixel a CSS pixel.
+    browser.call("Emulation.setDeviceMetricsOverride", width=1000, height=800,
+                 deviceScaleFactor=1, mobile=False)
+    browser.call("Page.navigate", url=url + "?trace")
+    browser.wait_for("typeof Module !== 'undefined' && Module.vexaWaiting && Module.vexaWaiting()")
+    browser.type_keys(PLOTTED)
+    browser.wait_for("Module.vexaWaiting()")
+    # The last frame is drawn at the next animation frame: two of them have surely passed it.
+    browser.call("Runtime.evaluate", awaitPromise=True, expression=(
+        "new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)))"))
+    trace = browser.evaluate("Module.vexaTrace()")
+    width, height, rows = canvas_pixels(browser)
+    faults = misplaced_curve_pixels(trace, width, height, rows)
+    if keep_as:
+        box = browser.evaluate("""(() => {
+            const r = document.getElementById('screen').getBoundingClientRect();
+            return {x: r.x, y: r.y, width: r.width, height: r.height, scale: 1};
+        })()""")
+        shot = browser.call("Page.captureScreenshot", format="png", clip=box)
+        with open(keep_as, "wb") as f:
+            f.write(base64.b64decode(shot["data"]))
+    browser.type_keys("EXIT\n")
+    status = int(browser.wait_for("Module.exitStatus !== null && String(Module.exitStatus)"))
+    browser.call("Emulation.clearDeviceMetricsOverride")
+    if status != 0:
+        faults.append(f"EXIT ended with status {status}")
+    curves = sum(len(p["curves"]) for p in panels_in(trace).values())
+    for fault in faults[:10]:
+        print(f"FAIL screenshot: {fault}")
+    if not faults:
+        print(f"ok screenshot: {curves} curves of {len(panels_in(trace))} panels where the trace "
+              f"puts them on the {width}x{height} canvas")
+    return len(faults)
+
+
 def main():
     vexa, dist, chromium = sys.argv[1:4]
     folder = sys.argv[4] if len(sys.argv) > 4 else E2E_SCRIPTS
@@ -330,6 +468,8 @@ def main():
         browser = Browser(chromium, scratch)
         try:
             failures += run_table(vexa, dat, browser, served.url, scratch, folder)
+            # VEXA_SCREENSHOT names where to keep the screenshot (the README's is docs/browser.png).
+            failures += check_screenshot(browser, served.url, os.environ.get("VEXA_SCREENSHOT"))
             for name, keys in SCRIPTS.items():
                 expected, expected_status = native_trace(vexa, dat, keys, scratch)
                 trace, status, bells = browser_trace(browser, served.url, keys)
