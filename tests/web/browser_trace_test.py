@@ -97,7 +97,8 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
 class Browser:
     """Headless Chromium with a fresh profile, driven over its DevTools web socket."""
 
-    def __init__(self, chromium, scratch):
+    def __init__(self, chromium, scratch, prefix=()):
+        """prefix: a command that runs Chromium (taskset, for one)."""
         self.profile = os.path.join(scratch, "profile")
         flags = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
                  "--disable-component-update", "--disable-sync", "--remote-debugging-port=0",
@@ -106,8 +107,8 @@ class Browser:
             flags.insert(0, "--no-sandbox")
         # Its own scratch files go in the scratch folder too, which goes when the test ends.
         env = dict(os.environ, TMPDIR=scratch)
-        self.process = subprocess.Popen([chromium, *flags], env=env, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
+        self.process = subprocess.Popen([*prefix, chromium, *flags], env=env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.socket = websocket.create_connection(self.page_socket(), timeout=TIMEOUT_S)
         self.next_id = 0
 
