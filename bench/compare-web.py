@@ -24,7 +24,7 @@ so that the time is the program's and not the DevTools protocol's.
 
 import argparse
 import gzip
-import importlib.util
+import importlib
 import json
 import os
 import shutil
@@ -35,18 +35,11 @@ import urllib.parse
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def load(name, path):
-    spec = importlib.util.spec_from_file_location(name, path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
-
-
 # The browser test's driver and the native statement's measurement, shared as they are.
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "web"))
+sys.path[:0] = [os.path.join(HERE, "..", "tests", "web"), HERE]
 import browser_trace_test as web  # noqa: E402
 
-native = load("compare_statement", os.path.join(HERE, "compare-statement.py"))
+native = importlib.import_module("compare-statement")
 
 STATEMENT = "C=FT(A*SINX)\n"
 START_KEYS = web.PAST_START_UP + "A=NOISE\n"
