@@ -8,18 +8,20 @@ packages=(
   libncurses-dev libcairo2-dev libfreetype-dev libsdl2-dev fonts-dejavu-core
   tmux man-db groff-base
 )
+# The browser edition's build (scripts/web.sh; fontTools cuts the page's font) and its test in
+# headless Chromium. python3-munkres meets a need of fontTools that otherwise brings SciPy.
+web_packages=(emscripten chromium python3-websocket python3-fonttools python3-brotli
+              python3-munkres)
 for option in "$@"; do
   case "$option" in
     # clang with its libFuzzer run-time (libclang-rt-dev follows clang's version) for the fuzz
-    # build.
-    --test) packages+=(poppler-utils librsvg2-bin hp2xx lintian clang libclang-rt-dev) ;;
+    # build; the test command builds and tests the browser edition too.
+    --test) packages+=(poppler-utils librsvg2-bin hp2xx lintian clang libclang-rt-dev
+                       "${web_packages[@]}") ;;
     # Measuring tools for bench/compare.py only; VEXA and its tests do not use them.
     --bench) packages+=(python3-numpy xvfb) ;;
     --octave) packages+=(python3-numpy xvfb octave) ;;
-    # The browser edition's build (scripts/web.sh; fontTools cuts the page's font) and its test in
-    # headless Chromium. python3-munkres meets a need of fontTools that otherwise brings SciPy.
-    --web) packages+=(emscripten chromium python3-websocket
-      python3-fonttools python3-brotli python3-munkres) ;;
+    --web) packages+=("${web_packages[@]}") ;;
   esac
 done
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the include direction, builds VEXA twice (plain, and with
-# AddressSanitizer and UndefinedBehaviorSanitizer) and runs every test in both builds, each run
-# with a TMPDIR of its own that must be empty when the tests are done; then builds the fuzz
-# targets (clang, sanitized as well) and replays each one's corpus.
+# Installs what is missing, checks the include direction, builds the browser edition (once, into
+# build-web/), then VEXA twice (plain, and with AddressSanitizer and UndefinedBehaviorSanitizer)
+# and runs every test in both builds, each run with a TMPDIR of its own that must be empty when
+# the tests are done; then builds the fuzz targets (clang, sanitized as well) and replays each
+# one's corpus. The browser test runs in both native builds: they find build-web/dist when they
+# are configured.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,6 +14,11 @@ jobs=$(nproc)
 status=0
 echo "== include direction"
 scripts/check-includes || status=1
+
+echo "== web build"
+# Debian's em++ finds its JavaScript modules (acorn) only through NODE_PATH.
+NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null
+NODE_PATH=/usr/share/nodejs cmake --build --preset web -j "$jobs"
 
 for preset in default sanitize fuzz; do
   echo "== $preset build"

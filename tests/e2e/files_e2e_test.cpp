@@ -23,7 +23,7 @@ std::vector<std::string> shown_after(const SessionResult& result, const std::str
 
 TEST(DataFiles, SavedFilesRestoreInANewRunAndViewWithFile) {
   VexaSession session;
-  const SessionResult saved = session.run(kPastStartUp + "A=SINX\nB=COSX\nSAVE\nEXIT\n");
+  const SessionResult saved = session.run(key_script("save_sinx_cosx"));
   ASSERT_EQ(saved.status, 0);
   EXPECT_EQ(shown_after(saved, message_call_wide("saving A to A.DAT")),
             (std::vector<std::string>{
@@ -38,8 +38,7 @@ TEST(DataFiles, SavedFilesRestoreInANewRunAndViewWithFile) {
   const std::string a_dat = read_file(session.path("a.dat"));
 
   // A new run: RESTORE draws all three panels; FILE shows a.dat as a first window with the prompt.
-  const SessionResult restored =
-      session.run(kPastStartUp + "RESTORE\nFILE\na.dat\nx\nSAVE\nEXIT\n");
+  const SessionResult restored = session.run(key_script("restore_file_save"));
   ASSERT_EQ(restored.status, 0);
   // From RESTORE's last file up to FILE's prompt, so that FILE's own drawing of A does not count.
   std::vector<std::string> restore =
@@ -62,13 +61,11 @@ TEST(DataFiles, SavedFilesRestoreInANewRunAndViewWithFile) {
 
 TEST(DataFiles, RestoreWithoutIcDatStopsThereAndRedrawsNothing) {
   VexaSession session;
+  // Every file but ic.dat holds the numbers 0 to 255, a line each.
   for (const std::string& name : kNames) {
-    std::string text;
-    for (int i = 0; i < 256; ++i) text += std::to_string(i) + "\n";
-    write_file(session.path(name), text);
+    if (name != "ic.dat") write_file(session.path(name), script_fixture("counting.dat"));
   }
-  std::filesystem::remove(session.path("ic.dat"));
-  const SessionResult result = session.run(kPastStartUp + "RESTORE\nEXIT\n");
+  const SessionResult result = session.run(key_script("restore"));
   const std::vector<std::string> after =
       lines_from(result.trace, message_call_wide("restoring IC from IC.DAT"));
   EXPECT_EQ(only(after, {"bell", "text 100,3050 "}),

@@ -26,7 +26,7 @@ std::vector<std::string> split_lines(const std::string& text) {
 
 TEST(StartUp, TitlePagesThenScreenThenSummaryEachWaitForAKey) {
   VexaSession session;
-  const SessionResult result = session.run(kPastStartUp + "EXIT\n");
+  const SessionResult result = session.run(key_script("exit"));
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, "\n");  // written as the graphics layer is loaded
   EXPECT_EQ(only(result.trace, kStartUpMarks),
@@ -37,7 +37,7 @@ TEST(StartUp, TitlePagesThenScreenThenSummaryEachWaitForAKey) {
 
 TEST(StartUp, ScreenFrameAndSummaryOfThe90ColumnClass) {
   VexaSession session;
-  const SessionResult result = session.run(kPastStartUp + "EXIT\n");
+  const SessionResult result = session.run(key_script("exit"));
   const std::vector<std::string> screen = lines_from(result.trace, "open 1 719");
   ASSERT_GE(screen.size(), 8u);
   EXPECT_EQ(std::vector<std::string>(screen.begin(), screen.begin() + 6),
@@ -59,7 +59,7 @@ TEST(StartUp, ScreenFrameAndSummaryOfThe90ColumnClass) {
 
 TEST(StartUp, The80ColumnClassLayout) {
   VexaSession session(kCgaAssign);
-  const SessionResult result = session.run(kPastStartUp + "A\nEXIT\n");
+  const SessionResult result = session.run(key_script("show_a_then_exit"));
   EXPECT_EQ(result.status, 0);
   const std::vector<std::string> screen = lines_from(result.trace, "open 1 639");
   ASSERT_GE(screen.size(), 6u);
@@ -84,10 +84,10 @@ TEST(StartUp, The80ColumnClassLayout) {
 }
 
 TEST(StartUp, ExitReadsNoFurtherKeyAndQuitIsTheSame) {
-  for (const char* word : {"EXIT", "QUIT"}) {
-    SCOPED_TRACE(word);
+  for (const char* script : {"exit_then_more_keys", "quit_then_more_keys"}) {
+    SCOPED_TRACE(script);
     VexaSession session;
-    const SessionResult result = session.run(kPastStartUp + word + "\nA=SINX\n");
+    const SessionResult result = session.run(key_script(script));
     EXPECT_EQ(result.status, 0);
     ASSERT_FALSE(result.trace.empty());
     EXPECT_EQ(result.trace.back(), "close");
@@ -98,19 +98,19 @@ TEST(StartUp, ExitReadsNoFurtherKeyAndQuitIsTheSame) {
 
 TEST(StartUp, EndOfInputAndCtrlC) {
   struct Case {
-    std::string keys;
+    const char* script;
     int status;
   };
   const Case cases[] = {
-      {kPastStartUp + "A=SIN", 0},  // a line being typed is dropped
-      {"", 0},                      // input ends at the first title page
-      {kPastStartUp + "A\x03", 130},
-      {"\x03", 130},
+      {"input_ends_in_a_line", 0},  // a line being typed is dropped
+      {"input_ends_at_once", 0},    // input ends at the first title page
+      {"ctrl_c_in_a_line", 130},
+      {"ctrl_c_at_once", 130},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
+    SCOPED_TRACE(c.script);
     VexaSession session;
-    const SessionResult result = session.run(c.keys);
+    const SessionResult result = session.run(key_script(c.script));
     EXPECT_EQ(result.status, c.status);
   }
 }
@@ -177,8 +177,8 @@ TEST(StartUp, DamagedProgramFileIsFatalAndNamedWithoutLookingFurther) {
 }
 
 TEST(StartUp, AssignFileWithoutAScreenCannotLoadGsx) {
-  VexaSession session("21 DD3EPSNL.SYS\r\n:EOA");
-  const SessionResult result = session.run(kPastStartUp + "EXIT\n");
+  VexaSession session(script_fixture("assign-no-screen.sys"));
+  const SessionResult result = session.run(key_script("exit"));
   EXPECT_EQ(result.out, "\n\nERROR LOADING GSX");
   EXPECT_EQ(result.status, 1);
   EXPECT_TRUE(only(result.trace, {"open"}).empty());
@@ -189,7 +189,7 @@ TEST(StartUp, MissingOrReadOnlyAssignFileShowsTheThirdPage) {
     SCOPED_TRACE(read_only ? "read-only" : "missing");
     VexaSession session(read_only ? kHerculesAssign : "");
     if (read_only) chmod(session.path("ASSIGN.SYS").c_str(), 0444);
-    const SessionResult result = session.run("\n\n\n\n\n");
+    const SessionResult result = session.run(key_script("five_enters"));
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(only(result.trace, kStartUpMarks),
@@ -202,7 +202,7 @@ TEST(StartUp, MissingOrReadOnlyAssignFileShowsTheThirdPage) {
 TEST(StartUp, AssignFileIsFoundWhateverTheCaseOfItsName) {
   VexaSession session("");
   write_file(session.path("assign.sys"), kCgaAssign);
-  const SessionResult result = session.run(kPastStartUp + "EXIT\n");
+  const SessionResult result = session.run(key_script("exit"));
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(only(result.trace, {"open"}), (std::vector<std::string>{"open 1 639"}));
 }

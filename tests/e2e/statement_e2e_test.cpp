@@ -46,7 +46,7 @@ std::string pline(const std::vector<std::pair<int, int>>& points, int first, int
 
 TEST(Statements, SinxIsPlottedInThePanelOfA) {
   VexaSession session;
-  const SessionResult result = session.run(kPastStartUp + "A=SINX\nEXIT\n");
+  const SessionResult result = session.run(key_script("sinx"));
   ASSERT_EQ(result.status, 0);
   const std::vector<double> sinx = waveform_table(0);
   const auto [min, max] = std::minmax_element(sinx.begin(), sinx.end());
@@ -71,7 +71,7 @@ TEST(Statements, SinxIsPlottedInThePanelOfA) {
 
 TEST(Statements, AnErrorBeepsAndShowsItsMessage) {
   VexaSession session;
-  const SessionResult result = session.run(kPastStartUp + "A=SIN\nA=B)\nEXIT\n");
+  const SessionResult result = session.run(key_script("failed_statements"));
   EXPECT_EQ(result.out, "\n\a\a");
   const std::vector<std::string> after = lines_from(result.trace, "key 78");  // the N of SIN
   const std::vector<std::string> shown = only(after, {"bell", "text 100,3050 "});
@@ -85,10 +85,8 @@ TEST(Statements, AnErrorBeepsAndShowsItsMessage) {
 TEST(Statements, EveryStatementStartsWithAllTemporariesAndLiteralSlotsFree) {
   // Each failing statement holds four temporaries and one literal slot when B/0 fails: three of
   // them would use up the ten temporaries, and ten literals need every slot.
-  const std::string failing = "A=ABS B*(ABS B*(ABS B*(ABS B*(B/0))))\n";
   VexaSession session;
-  const SessionResult result =
-      session.run(kPastStartUp + failing + failing + failing + "A=1+1+1+1+1+1+1+1+1+1\nEXIT\n");
+  const SessionResult result = session.run(key_script("temporaries_freed"));
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, "\n\a\a\a");
   const std::vector<std::string> messages = only(result.trace, {"text 100,3050 "});
@@ -102,7 +100,7 @@ TEST(Statements, EveryStatementStartsWithAllTemporariesAndLiteralSlotsFree) {
 
 TEST(Statements, ALineOfBlanksIsANoticeWithoutABeep) {
   VexaSession session;
-  const SessionResult result = session.run(kPastStartUp + "   \nEXIT\n");
+  const SessionResult result = session.run(key_script("blank_line"));
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, "\n");
   const std::vector<std::string> messages = only(result.trace, {"text 100,3050 "});
@@ -113,8 +111,7 @@ TEST(Statements, ALineOfBlanksIsANoticeWithoutABeep) {
 
 TEST(Statements, ModeCommandsShowTheirIndicators) {
   VexaSession session;
-  const SessionResult result =
-      session.run(kPastStartUp + "COMPLEX ON\nFAST ON\nSUPPRESS OFF\nCOMPLEX\nEXIT\n");
+  const SessionResult result = session.run(key_script("mode_commands"));
   const std::vector<std::string> messages = only(result.trace, {"text 100,3050 "});
   for (const std::string& expected :
        {message_call_wide(" ", true), message_call_wide(" ", true, true),
@@ -127,9 +124,7 @@ TEST(Statements, ModeCommandsShowTheirIndicators) {
 
 TEST(Statements, OperationsShowProgressAndLeaveABlankMessageLine) {
   VexaSession session;
-  const SessionResult result =
-      session.run(kPastStartUp +
-                  "A=SINX\nC=FT(A*SINX)\nCOMPLEX OFF\nB=A CONV GAUSS\nC=AMP(B)\nC=ABS C\nEXIT\n");
+  const SessionResult result = session.run(key_script("operations"));
   EXPECT_EQ(result.status, 0);
   const std::vector<std::string> messages = only(result.trace, {"text 100,3050 "});
   for (const std::string& expected :

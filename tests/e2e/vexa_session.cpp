@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 namespace vexa::test {
 namespace {
@@ -16,6 +18,20 @@ std::vector<std::string> split_lines(const std::string& text) {
 }
 
 }  // namespace
+
+std::string script_fixture(const std::string& name) {
+  // A file that is missing must fail loudly: "" is a key script of its own.
+  const std::string path = VEXA_SOURCE_DIR "/tests/e2e/scripts/" + name;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::string key_script(const std::string& name) {
+  return script_fixture(name + ".keys");
+}
 
 VexaSession::VexaSession(const std::string& assign_sys) : directory_("vexa-e2e") {
   std::filesystem::create_symlink(build_path("vexa.dat"), path("vexa.dat"));

@@ -11,10 +11,15 @@
 
 namespace vexa::test {
 
+/// The key script tests/e2e/scripts/<name>.keys, which the browser edition's test types too.
+std::string key_script(const std::string& name);
+
+/// A fixture file of tests/e2e/scripts/ (an ASSIGN.SYS, a data file).
+std::string script_fixture(const std::string& name);
+
 /// ASSIGN.SYS texts as CONFIG writes them.
-inline const std::string kHerculesAssign =
-    "21 DD3EPSNL.SYS\r\n11 IBMHP743.SYS\r\n01 IBMHERP3.SYS\r\n:EOA";
-inline const std::string kCgaAssign = "01 IBMBLMP3.SYS\r\n:EOA";
+inline const std::string kHerculesAssign = script_fixture("assign-90.sys");
+inline const std::string kCgaAssign = script_fixture("assign-80.sys");
 
 /// The keys that pass the two title pages and the opening summary.
 inline const std::string kPastStartUp = "\n\n\n";

@@ -1,0 +1,228 @@
+#!/usr/bin/env python3
+"""The browser edition beside the native program and numpy, in one run.
+
+Each round starts a fresh headless Chromium pinned to one processor (taskset: the browser's
+every process, page and compiler threads included) with the browser cache off, and the native
+commands pinned to the same processor; the table shows the medians and whether each target is
+met:
+
+  the first key wait of a page load (the first title page), from the start of the navigation,
+      the browser warmed up by two loads before: at most 1/2 of `/usr/bin/python3 -c 'import
+      numpy'` (without the OpenBLAS settings for older builds, which slow a current numpy)
+  C=FT(A*SINX) typed, computed and drawn into the picture, in the page: at most 5x the native
+      program's headless statement (timed as bench/compare-statement.py times it: a run of many
+      statements less a run of none, with the page's ASSIGN.SYS)
+  everything the page fetched before its first key wait, each file compressed by gzip -9:
+      at most 300 KB
+
+The page's keys are handed over as its own key hook takes them (Module.vexaType), all at once,
+so that the time is the program's and not the DevTools protocol's.
+
+  bench/compare-web.py [--build build] [--dist build-web/dist] [--rounds 5] [--statements 2000]
+                       [--cpu 0]
+"""
+
+import argparse
+import gzip
+import importlib
+import json
+import os
+import shutil
+import sys
+import tempfile
+import urllib.parse
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+# The browser test's driver and the native statement's measurement, shared as they are.
+sys.path[:0] = [os.path.join(HERE, "..", "tests", "web"), HERE]
+import browser_trace_test as web  # noqa: E402
+
+native = importlib.import_module("compare-statement")
+
+STATEMENT = "C=FT(A*SINX)\n"
+START_KEYS = web.PAST_START_UP + "A=NOISE\n"
+# The page's ASSIGN.SYS: the 90-column screen with printer and plotter.
+ASSIGN = web.HERCULES_ASSIGN
+
+# Notes the time of the first key wait, before the page's own script makes its Module: the
+# setter wraps the key hook of whatever Module the page or the runtime assigns.
+FIRST_KEY_WAIT_PROBE = """
+(() => {
+  let module;
+  Object.defineProperty(window, 'Module', {
+    configurable: true,
+    get() { return module; },
+    set(value) {
+      if (value && value.vexaNextKey && !value.vexaTimed) {
+        const next = value.vexaNextKey;
+        value.vexaTimed = true;
+        value.vexaNextKey = () => {
+          if (window.vexaFirstKeyWait === undefined) {
+            window.vexaFirstKeyWait = performance.now();
+            window.vexaFetched = [
+              ...performance.getEntriesByType('navigation'),
+              ...performance.getEntriesByType('resource')].map((entry) => entry.name);
+          }
+          return next();
+        };
+      }
+      module = value;
+    },
+  });
+})();
+"""
+
+# Hands the keys over at once and resolves with the milliseconds until the program ended.
+RUN_KEYS = """
+new Promise((done) => {
+  const codes = Array.from(%s, (c) => c.charCodeAt(0)).map((c) => c === 10 ? 13 : c);
+  const start = performance.now();
+  Module.vexaType(codes);
+  const poll = () => {
+    if (Module.exitStatus !== null) done(performance.now() - start); else setTimeout(poll, 0);
+  };
+  poll();
+})
+"""
+
+
+def page_load(browser, url):
+    """Loads the page: milliseconds to the first key wait, and the URLs fetched before it."""
+    browser.call("Page.navigate", url=url)
+    waited = browser.wait_for("window.vexaFirstKeyWait !== undefined && "
+                              "[window.vexaFirstKeyWait, window.vexaFetched]")
+    return waited[0], waited[1]
+
+
+def page_run_ms(browser, url, keys):
+    page_load(browser, url)
+    browser.wait_for("Module.vexaWaiting()")
+    result = browser.call("Runtime.evaluate", expression=RUN_KEYS % json.dumps(keys),
+                          awaitPromise=True, returnByValue=True)
+    return result["result"]["value"]
+
+
+def fetched_gzip_bytes(dist, urls):
+    """Each fetched file of dist/ compressed by gzip -9, added up; and their names."""
+    total = 0
+    names = []
+    for url in urls:
+        path = urllib.parse.urlparse(url).path.lstrip("/") or "index.html"
+        # The browser asks for a favicon.ico of its own accord; dist/ has none to send.
+        if not os.path.isfile(os.path.join(dist, path)):
+            continue
+        with open(os.path.join(dist, path), "rb") as f:
+            total += len(gzip.compress(f.read(), compresslevel=9))
+        names.append(path)
+    return total, sorted(set(names))
+
+
+def native_statement_us(vexa, cpu, work, statements, env):
+    """The native headless statement in microseconds: many statements less none."""
+    none = os.path.join(work, "none.keys")
+    many = os.path.join(work, "many.keys")
+    with open(none, "w") as f:
+        f.write(START_KEYS + "EXIT\n")
+    with open(many, "w") as f:
+        f.write(START_KEYS + STATEMENT * statements + "EXIT\n")
+    empty, _, _ = native.run_measured(native.pinned(cpu, [vexa]), stdin_path=none, env=env,
+                                      cwd=work)
+    full, _, _ = native.run_measured(native.pinned(cpu, [vexa]), stdin_path=many, env=env,
+                                     cwd=work)
+    return (full - empty) / statements * 1e6
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--build", default="build", help="build tree holding vexa and vexa.dat")
+    parser.add_argument("--dist", default="build-web/dist", help="the browser edition's dist/")
+    parser.add_argument("--chromium", default=shutil.which("chromium") or "chromium")
+    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--statements", type=int, default=2000)
+    parser.add_argument("--native-statements", type=int, default=20000)
+    parser.add_argument("--cpu", type=int, default=0)
+    parser.add_argument("--python", default="/usr/bin/python3", help="the python that has numpy")
+    args = parser.parse_args()
+
+    vexa = os.path.abspath(os.path.join(args.build, "vexa"))
+    data = os.path.abspath(os.path.join(args.build, "vexa.dat"))
+    dist = os.path.abspath(args.dist)
+    if not os.access(vexa, os.X_OK) or not os.path.exists(data):
+        sys.exit(f"compare-web: no vexa and vexa.dat in {args.build}")
+    if not os.path.exists(os.path.join(dist, "vexa.wasm")):
+        sys.exit(f"compare-web: no browser edition in {args.dist} (scripts/web.sh --build-only)")
+    numpy = native.has_numpy(args.python)
+
+    results = {k: [] for k in ("first_wait", "numpy_start", "page_stmt", "native_stmt")}
+    fetched = (0, [])
+    with tempfile.TemporaryDirectory(prefix="vexa-compare-web-") as work, \
+            web.Served(dist) as served:
+        shutil.copy(data, work)
+        with open(os.path.join(work, "ASSIGN.SYS"), "wb") as f:
+            f.write(ASSIGN)
+        env = dict(os.environ, GSX_SCREEN="headless")
+        env.pop("GSX_TRACE", None)
+        env.pop("GSX_SNAPSHOT", None)
+        # The OpenBLAS settings some machines carry for older builds slow a current numpy down.
+        numpy_env = {k: v for k, v in os.environ.items()
+                     if k not in ("OPENBLAS_CORETYPE", "OPENBLAS_L2_SIZE")}
+        for round_number in range(args.rounds):
+            scratch = os.path.join(work, f"browser-{round_number}")
+            os.mkdir(scratch)
+            browser = web.Browser(args.chromium, scratch, prefix=("taskset", "-c", str(args.cpu)))
+            try:
+                browser.call("Page.enable")
+                browser.call("Network.enable")
+                browser.call("Network.setCacheDisabled", cacheDisabled=True)
+                browser.call("Page.addScriptToEvaluateOnNewDocument",
+                             source=FIRST_KEY_WAIT_PROBE)
+                # Two loads warm the browser itself up, as a user's open browser is.
+                for _ in range(2):
+                    page_load(browser, served.url)
+                first_wait, urls = page_load(browser, served.url)
+                results["first_wait"].append(first_wait / 1e3)
+                fetched = fetched_gzip_bytes(dist, urls)
+                empty = page_run_ms(browser, served.url, START_KEYS + "EXIT\n")
+                full = page_run_ms(browser, served.url,
+                                   START_KEYS + STATEMENT * args.statements + "EXIT\n")
+                results["page_stmt"].append((full - empty) / args.statements * 1e3)
+            finally:
+                browser.close()
+                shutil.rmtree(scratch, ignore_errors=True)
+            results["native_stmt"].append(
+                native_statement_us(vexa, args.cpu, work, args.native_statements, env))
+            if numpy:
+                wall, _, _ = native.run_measured(
+                    native.pinned(args.cpu, [args.python, "-c", "import numpy"]), env=numpy_env)
+                results["numpy_start"].append(wall)
+
+    m = {k: native.median(v) for k, v in results.items()}
+    print(f"browser: {dist} in {args.chromium}; native: {vexa}; {args.rounds} rounds, Chromium "
+          f"and every native command pinned to cpu {args.cpu}; medians")
+    print()
+    print("| work | browser | beside | ratio | target | met |")
+    print("|---|---|---|---|---|---|")
+
+    def verdict(ok):
+        return "-" if ok is None else ("met" if ok else "not met")
+
+    first, numpy_start = m["first_wait"], m["numpy_start"]
+    ratio = None if numpy_start is None else first / numpy_start
+    print(f"| first key wait of a page load | {first * 1e3:.1f} ms | "
+          f"{'-' if numpy_start is None else f'{numpy_start * 1e3:.1f} ms'} (`import numpy`) | "
+          f"{'-' if ratio is None else f'{ratio:.2f}'} | at most 0.5 | "
+          f"{verdict(None if ratio is None else ratio <= 0.5)} |")
+    page, native_s = m["page_stmt"], m["native_stmt"]
+    ratio = page / native_s
+    print(f"| `C=FT(A*SINX)` typed, computed and drawn into the picture | {page:.1f} us | "
+          f"{native_s:.1f} us (native, headless) | {ratio:.2f} | at most 5 | "
+          f"{verdict(ratio <= 5)} |")
+    size, names = fetched
+    print(f"| fetched before the first key wait, gzip -9 ({', '.join(names)}) | "
+          f"{size / 1000:.1f} KB | - | - | at most 300 KB | {verdict(size <= 300 * 1000)} |")
+
+
+if __name__ == "__main__":
+    main()
