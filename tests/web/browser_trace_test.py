@@ -270,6 +270,10 @@ def browser_case(browser, url, keys, files):
         for (const name of FS.readdir('.')) {{
           if (FS.isFile(FS.stat(name).mode)) FS.unlink(name);
         }}
+        // The page's settings keep an ASSIGN.SYS in the configuration folder, which a case's
+        // own files (or its having none) stand in for here, as in the native run.
+        const settings = '/home/web_user/.config/vexa/ASSIGN.SYS';
+        if (FS.analyzePath(settings).exists) FS.unlink(settings);
         for (const [name, data] of Object.entries({encoded})) {{
           FS.writeFile(name, Uint8Array.from(atob(data), (c) => c.charCodeAt(0)));
         }}
