@@ -3,7 +3,8 @@
 // right operand is read from a copy with zeros on both sides, so that a block needs no bounds;
 // a zero taken from there adds a product of 0.0 and the left value. That adds nothing (a sum that
 // starts from +0.0 is never -0.0) unless the left value is infinite or NaN, and then those
-// terms are masked out instead. Integer sums wrap modulo 2^32 and so may take any order.
+// terms are masked out instead. FAST CONV's integer sums are taken elsewhere
+// (halfword_convolution, wide_convolution): they wrap modulo 2^32 and so may take any order.
 
 #include "signal/convolution_kernel.h"
 
@@ -14,6 +15,7 @@
 #include "signal/halfword_convolution.h"
 #include "signal/simd_path.h"
 #include "signal/simd_vector.h"
+#include "signal/wide_convolution.h"
 
 // No vector crosses a call boundary: every function taking one is inlined into the entry point
 // compiled for its instruction set, so the ABI note on vector arguments does not apply.
@@ -130,45 +132,33 @@ template <int kBytes>
   using Int32s = typename simd::Lanes<kBytes>::Int32s;
   constexpr int kWidth = kLanes<V>;
   // trunc(x) lies in [-2^31, 2^31 - 1] exactly when x lies in (-2^31 - 1, 2^31); NaN in neither.
-  V differences{};
-  V lowest{};
-  V highest{};
-  for (int i = 0; i < kPoints; i += kWidth) {
-    const V x = load<V>(from + i);
-    differences += x - x;
-    lowest = x < lowest ? x : lowest;
-    highest = x > highest ? x : highest;
+  // Four of each, so that the additions do not wait on one another.
+  constexpr int kChains = 4;
+  static_assert(kPoints % (kWidth * kChains) == 0);
+  V differences[kChains] = {};
+  V lowest[kChains] = {};
+  V highest[kChains] = {};
+  for (int i = 0; i < kPoints; i += kWidth * kChains) {
+#pragma GCC unroll 4
+    for (int c = 0; c < kChains; ++c) {
+      const V x = load<V>(from + i + c * kWidth);
+      differences[c] += x - x;
+      lowest[c] = x < lowest[c] ? x : lowest[c];
+      highest[c] = x > highest[c] ? x : highest[c];
+    }
   }
-  bool fits = all_zero(differences);
-  for (int i = 0; i < kWidth; ++i) fits &= lowest[i] > -2147483649.0 && highest[i] < 2147483648.0;
+  bool fits = true;
+  for (int c = 0; c < kChains; ++c) {
+    fits &= all_zero(differences[c]);
+    for (int i = 0; i < kWidth; ++i) {
+      fits &= lowest[c][i] > -2147483649.0 && highest[c][i] < 2147483648.0;
+    }
+  }
   if (!fits) return false;
   for (int i = 0; i < kPoints; i += kWidth) {
     store(to + i, __builtin_convertvector(load<V>(from + i), Int32s));
   }
   return true;
-}
-
-template <int kBytes, int kChains>
-[[gnu::always_inline]] inline void integer_sums_with(const std::int32_t* left,
-                                                     const std::int32_t* right, std::int32_t* out) {
-  using W = typename simd::Lanes<kBytes>::Words;
-  constexpr int kWidth = kLanes<W>;
-  constexpr int kBlock = kWidth * kChains;
-  static_assert(kPoints % kBlock == 0 && kBlock <= kPad);
-  for (int s0 = kFirstSum; s0 < kEndSum; s0 += kBlock) {
-    W sums[kChains] = {};
-    const TermRange range = terms_of(s0, kBlock);
-    for (int j = range.first; j <= range.last; ++j) {
-      const auto l = static_cast<std::uint32_t>(left[j]);
-      // Unrolled, so that the sums stay in registers.
-#pragma GCC unroll 16
-      for (int k = 0; k < kChains; ++k) {
-        sums[k] += load<W>(right + s0 + k * kWidth - j) * l;
-      }
-    }
-#pragma GCC unroll 16
-    for (int k = 0; k < kChains; ++k) store(out + s0 - kFirstSum + k * kWidth, sums[k]);
-  }
 }
 
 // The entry points of each instruction set: 16 bytes is SSE2 on x86-64 and NEON on arm64.
@@ -179,9 +169,6 @@ void convolution_baseline(const double* left, const double* right, double* out) 
 bool truncate_baseline(const double* from, std::int32_t* to) {
   return truncate_with<16>(from, to);
 }
-void integer_baseline(const std::int32_t* left, const std::int32_t* right, std::int32_t* out) {
-  integer_sums_with<16, 4>(left, right, out);
-}
 
 #if defined(__x86_64__)
 [[VEXA_TARGET_AVX2]] void convolution_avx2(const double* left, const double* right, double* out) {
@@ -190,10 +177,6 @@ void integer_baseline(const std::int32_t* left, const std::int32_t* right, std::
 [[VEXA_TARGET_AVX2]] bool truncate_avx2(const double* from, std::int32_t* to) {
   return truncate_with<32>(from, to);
 }
-[[VEXA_TARGET_AVX2]] void integer_avx2(const std::int32_t* left, const std::int32_t* right,
-                                       std::int32_t* out) {
-  integer_sums_with<32, 4>(left, right, out);
-}
 
 [[VEXA_TARGET_AVX512]] void convolution_avx512(const double* left, const double* right,
                                                double* out) {
@@ -201,10 +184,6 @@ void integer_baseline(const std::int32_t* left, const std::int32_t* right, std::
 }
 [[VEXA_TARGET_AVX512]] bool truncate_avx512(const double* from, std::int32_t* to) {
   return truncate_with<kCompareBytes<64>>(from, to);
-}
-[[VEXA_TARGET_AVX512]] void integer_avx512(const std::int32_t* left, const std::int32_t* right,
-                                           std::int32_t* out) {
-  integer_sums_with<64, 4>(left, right, out);
 }
 #endif
 
@@ -241,21 +220,6 @@ bool truncate_to_int32(const double* from, std::int32_t* to) {
   return truncate_baseline(from, to);
 }
 
-void integer_sums(const std::int32_t* left, const std::int32_t* right, std::int32_t* out) {
-  const Padded<std::int32_t> padded(right);
-#if defined(__x86_64__)
-  switch (simd_path()) {
-    case SimdPath::kAvx512:
-      return integer_avx512(left, padded.origin(), out);
-    case SimdPath::kAvx2:
-      return integer_avx2(left, padded.origin(), out);
-    case SimdPath::kBaseline:
-      break;
-  }
-#endif
-  integer_baseline(left, padded.origin(), out);
-}
-
 }  // namespace
 
 bool integer_convolution_sums(const double* left, const double* right, double* out) {
@@ -263,7 +227,7 @@ bool integer_convolution_sums(const double* left, const double* right, double* o
   std::int32_t ir[kPoints];
   if (!truncate_to_int32(left, il) || !truncate_to_int32(right, ir)) return false;
   std::int32_t sums[kPoints];
-  if (!halfword_convolution_sums(il, ir, sums)) integer_sums(il, ir, sums);
+  if (!halfword_convolution_sums(il, ir, sums)) wide_convolution_sums(il, ir, sums);
   for (int i = 0; i < kPoints; ++i) out[i] = static_cast<double>(sums[i]);
   return true;
 }
