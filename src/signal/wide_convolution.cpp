@@ -89,7 +89,7 @@ struct Sse2Terms {
 /// The middle product of a block: out[i] = sum of y[j] x[i + j] over j < kBlock, for
 /// i < kBlock, with x of 2 kBlock values (the last one unused). kGroup rows of sums at a time
 /// stay in registers while each y[j] is spread once for all of them.
-template <class Terms, int kBlock, int kGroup>
+template <class Terms, int kBlock, int kGroup, int kUnroll>
 [[gnu::always_inline]] inline void block_product(const std::uint32_t* x, const std::uint32_t* y,
                                                  std::uint32_t* out) {
   constexpr int kWidth = Terms::kWidth;
@@ -98,11 +98,16 @@ template <class Terms, int kBlock, int kGroup>
 #pragma GCC unroll 16
   for (int g = 0; g < kRows; g += kGroup) {
     typename Terms::Sum sums[kGroup];
-#pragma GCC unroll 64
-    for (int j = 0; j < kBlock; ++j) {
-      const auto factor = Terms::factor(y[j]);
+    // kUnroll terms a step: a longer run of them unrolled, GCC starts every product of the run
+    // before the first addition and runs out of SSE2 registers.
+#pragma GCC unroll 1
+    for (int j0 = 0; j0 < kBlock; j0 += kUnroll) {
+#pragma GCC unroll 32
+      for (int j = j0; j < j0 + kUnroll; ++j) {
+        const auto factor = Terms::factor(y[j]);
 #pragma GCC unroll 16
-      for (int k = 0; k < kGroup; ++k) Terms::add(sums[k], x + (g + k) * kWidth + j, factor);
+        for (int k = 0; k < kGroup; ++k) Terms::add(sums[k], x + (g + k) * kWidth + j, factor);
+      }
     }
 #pragma GCC unroll 16
     for (int k = 0; k < kGroup; ++k) Terms::put(out + (g + k) * kWidth, sums[k]);
@@ -223,9 +228,9 @@ constexpr int kBlockBaseline = 16;
 [[gnu::noinline]] void block_baseline(const std::uint32_t* x, const std::uint32_t* y,
                                       std::uint32_t* out) {
 #if defined(__x86_64__)
-  block_product<Sse2Terms, kBlockBaseline, 4>(x, y, out);
+  block_product<Sse2Terms, kBlockBaseline, 2, 4>(x, y, out);
 #else
-  block_product<VectorTerms<16>, kBlockBaseline, 4>(x, y, out);
+  block_product<VectorTerms<16>, kBlockBaseline, 4, 16>(x, y, out);
 #endif
 }
 void wide_baseline(const std::int32_t* left, const std::int32_t* right, std::int32_t* out) {
@@ -233,21 +238,21 @@ void wide_baseline(const std::int32_t* left, const std::int32_t* right, std::int
 }
 
 #if defined(__x86_64__)
-constexpr int kBlockAvx2 = 16;
+constexpr int kBlockAvx2 = 32;
 [[VEXA_TARGET_AVX2, gnu::noinline]] void block_avx2(const std::uint32_t* x, const std::uint32_t* y,
                                                     std::uint32_t* out) {
-  block_product<VectorTerms<32>, kBlockAvx2, 2>(x, y, out);
+  block_product<VectorTerms<32>, kBlockAvx2, 4, 4>(x, y, out);
 }
 [[VEXA_TARGET_AVX2]] void wide_avx2(const std::int32_t* left, const std::int32_t* right,
                                     std::int32_t* out) {
   central_sums<32, kBlockAvx2, block_avx2>(left, right, out);
 }
 
-constexpr int kBlockAvx512 = 16;
+constexpr int kBlockAvx512 = 32;
 [[VEXA_TARGET_AVX512, gnu::noinline]] void block_avx512(const std::uint32_t* x,
                                                         const std::uint32_t* y,
                                                         std::uint32_t* out) {
-  block_product<VectorTerms<64>, kBlockAvx512, 1>(x, y, out);
+  block_product<VectorTerms<64>, kBlockAvx512, 2, 4>(x, y, out);
 }
 [[VEXA_TARGET_AVX512]] void wide_avx512(const std::int32_t* left, const std::int32_t* right,
                                         std::int32_t* out) {
