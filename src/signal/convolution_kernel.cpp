@@ -125,13 +125,17 @@ template <int kBytes, int kChains>
   }
 }
 
+/// How far the values truncated toward zero reach.
+enum class Reach { kBeyond32Bits, kWithin32Bits, kWithin16Bits };
+
 /// The range check first, so that no value outside the range is ever converted.
 template <int kBytes>
-[[gnu::always_inline]] inline bool truncate_with(const double* from, std::int32_t* to) {
+[[gnu::always_inline]] inline Reach truncate_with(const double* from, std::int32_t* to) {
   using V = typename simd::Lanes<kBytes>::Doubles;
   using Int32s = typename simd::Lanes<kBytes>::Int32s;
   constexpr int kWidth = kLanes<V>;
-  // trunc(x) lies in [-2^31, 2^31 - 1] exactly when x lies in (-2^31 - 1, 2^31); NaN in neither.
+  // trunc(x) lies in [-2^31, 2^31 - 1] exactly when x lies in (-2^31 - 1, 2^31), and in
+  // [-2^15, 2^15 - 1] when x lies in (-2^15 - 1, 2^15); NaN in neither.
   // Four of each, so that the additions do not wait on one another.
   constexpr int kChains = 4;
   static_assert(kPoints % (kWidth * kChains) == 0);
@@ -148,17 +152,19 @@ template <int kBytes>
     }
   }
   bool fits = true;
+  bool narrow = true;
   for (int c = 0; c < kChains; ++c) {
     fits &= all_zero(differences[c]);
     for (int i = 0; i < kWidth; ++i) {
       fits &= lowest[c][i] > -2147483649.0 && highest[c][i] < 2147483648.0;
+      narrow &= lowest[c][i] > -32769.0 && highest[c][i] < 32768.0;
     }
   }
-  if (!fits) return false;
+  if (!fits) return Reach::kBeyond32Bits;
   for (int i = 0; i < kPoints; i += kWidth) {
     store(to + i, __builtin_convertvector(load<V>(from + i), Int32s));
   }
-  return true;
+  return narrow ? Reach::kWithin16Bits : Reach::kWithin32Bits;
 }
 
 // The entry points of each instruction set: 16 bytes is SSE2 on x86-64 and NEON on arm64.
@@ -166,7 +172,7 @@ template <int kBytes>
 void convolution_baseline(const double* left, const double* right, double* out) {
   convolution_sums_with<16, 8>(left, right, out);
 }
-bool truncate_baseline(const double* from, std::int32_t* to) {
+Reach truncate_baseline(const double* from, std::int32_t* to) {
   return truncate_with<16>(from, to);
 }
 
@@ -174,7 +180,7 @@ bool truncate_baseline(const double* from, std::int32_t* to) {
 [[VEXA_TARGET_AVX2]] void convolution_avx2(const double* left, const double* right, double* out) {
   convolution_sums_with<32, 8>(left, right, out);
 }
-[[VEXA_TARGET_AVX2]] bool truncate_avx2(const double* from, std::int32_t* to) {
+[[VEXA_TARGET_AVX2]] Reach truncate_avx2(const double* from, std::int32_t* to) {
   return truncate_with<32>(from, to);
 }
 
@@ -182,7 +188,7 @@ bool truncate_baseline(const double* from, std::int32_t* to) {
                                                double* out) {
   convolution_sums_with<64, 4>(left, right, out);
 }
-[[VEXA_TARGET_AVX512]] bool truncate_avx512(const double* from, std::int32_t* to) {
+[[VEXA_TARGET_AVX512]] Reach truncate_avx512(const double* from, std::int32_t* to) {
   return truncate_with<kCompareBytes<64>>(from, to);
 }
 #endif
@@ -206,7 +212,7 @@ void convolution_sums(const double* left, const double* right, double* out) {
 
 namespace {
 
-bool truncate_to_int32(const double* from, std::int32_t* to) {
+Reach truncate_to_int32(const double* from, std::int32_t* to) {
 #if defined(__x86_64__)
   switch (simd_path()) {
     case SimdPath::kAvx512:
@@ -225,9 +231,13 @@ bool truncate_to_int32(const double* from, std::int32_t* to) {
 bool integer_convolution_sums(const double* left, const double* right, double* out) {
   std::int32_t il[kPoints];
   std::int32_t ir[kPoints];
-  if (!truncate_to_int32(left, il) || !truncate_to_int32(right, ir)) return false;
+  const Reach left_reach = truncate_to_int32(left, il);
+  if (left_reach == Reach::kBeyond32Bits) return false;
+  const Reach right_reach = truncate_to_int32(right, ir);
+  if (right_reach == Reach::kBeyond32Bits) return false;
   std::int32_t sums[kPoints];
-  if (!halfword_convolution_sums(il, ir, sums)) wide_convolution_sums(il, ir, sums);
+  const bool narrow = left_reach == Reach::kWithin16Bits && right_reach == Reach::kWithin16Bits;
+  if (!narrow || !halfword_convolution_sums(il, ir, sums)) wide_convolution_sums(il, ir, sums);
   for (int i = 0; i < kPoints; ++i) out[i] = static_cast<double>(sums[i]);
   return true;
 }
