@@ -76,6 +76,8 @@ struct Sse2Terms {
     const auto* next = reinterpret_cast<const __m128i*>(at + 1);
     sum.even = _mm_add_epi32(sum.even, _mm_mul_epu32(_mm_loadu_si128(from), factor));
     sum.odd = _mm_add_epi32(sum.odd, _mm_mul_epu32(_mm_loadu_si128(next), factor));
+    // Keeps each sum one chain in one register: GCC otherwise regroups the additions and spills.
+    asm("" : "+x"(sum.even), "+x"(sum.odd));
   }
   [[gnu::always_inline]] static void put(std::uint32_t* out, const Sum& sum) {
     // (even 0, odd 0, even 1, odd 1) from the low halves.
@@ -228,7 +230,7 @@ constexpr int kBlockBaseline = 16;
 [[gnu::noinline]] void block_baseline(const std::uint32_t* x, const std::uint32_t* y,
                                       std::uint32_t* out) {
 #if defined(__x86_64__)
-  block_product<Sse2Terms, kBlockBaseline, 2, 4>(x, y, out);
+  block_product<Sse2Terms, kBlockBaseline, 4, 16>(x, y, out);
 #else
   block_product<VectorTerms<16>, kBlockBaseline, 4, 16>(x, y, out);
 #endif
