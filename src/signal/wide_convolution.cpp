@@ -52,6 +52,10 @@ struct VectorTerms {
   /// Adds factor times the x values from at on.
   [[gnu::always_inline]] static void add(Sum& sum, const std::uint32_t* at, const Words& factor) {
     sum.words += load<Words>(at) * factor;
+#if defined(__x86_64__)
+    // Keeps each sum one chain in one register: GCC otherwise regroups the additions and spills.
+    asm("" : "+v"(sum.words));
+#endif
   }
   [[gnu::always_inline]] static void put(std::uint32_t* out, const Sum& sum) {
     store(out, sum.words);
@@ -243,7 +247,7 @@ void wide_baseline(const std::int32_t* left, const std::int32_t* right, std::int
 constexpr int kBlockAvx2 = 32;
 [[VEXA_TARGET_AVX2, gnu::noinline]] void block_avx2(const std::uint32_t* x, const std::uint32_t* y,
                                                     std::uint32_t* out) {
-  block_product<VectorTerms<32>, kBlockAvx2, 4, 4>(x, y, out);
+  block_product<VectorTerms<32>, kBlockAvx2, 4, 32>(x, y, out);
 }
 [[VEXA_TARGET_AVX2]] void wide_avx2(const std::int32_t* left, const std::int32_t* right,
                                     std::int32_t* out) {
@@ -254,7 +258,7 @@ constexpr int kBlockAvx512 = 32;
 [[VEXA_TARGET_AVX512, gnu::noinline]] void block_avx512(const std::uint32_t* x,
                                                         const std::uint32_t* y,
                                                         std::uint32_t* out) {
-  block_product<VectorTerms<64>, kBlockAvx512, 2, 4>(x, y, out);
+  block_product<VectorTerms<64>, kBlockAvx512, 2, 32>(x, y, out);
 }
 [[VEXA_TARGET_AVX512]] void wide_avx512(const std::int32_t* left, const std::int32_t* right,
                                         std::int32_t* out) {
