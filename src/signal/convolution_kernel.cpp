@@ -128,11 +128,11 @@ template <int kBytes, int kChains>
 /// How far the values truncated toward zero reach.
 enum class Reach { kBeyond32Bits, kWithin32Bits, kWithin16Bits };
 
-/// The range check first, so that no value outside the range is ever converted.
+/// The range check first, so that no value outside the range is ever converted; the check on
+/// vectors that compare, the conversion on kBytes.
 template <int kBytes>
 [[gnu::always_inline]] inline Reach truncate_with(const double* from, std::int32_t* to) {
-  using V = typename simd::Lanes<kBytes>::Doubles;
-  using Int32s = typename simd::Lanes<kBytes>::Int32s;
+  using V = typename simd::Lanes<kCompareBytes<kBytes>>::Doubles;
   constexpr int kWidth = kLanes<V>;
   // trunc(x) lies in [-2^31, 2^31 - 1] exactly when x lies in (-2^31 - 1, 2^31), and in
   // [-2^15, 2^15 - 1] when x lies in (-2^15 - 1, 2^15); NaN in neither.
@@ -151,18 +151,23 @@ template <int kBytes>
       highest[c] = x > highest[c] ? x : highest[c];
     }
   }
-  bool fits = true;
+#pragma GCC unroll 4
+  for (int c = 1; c < kChains; ++c) {
+    differences[0] += differences[c];
+    lowest[0] = lowest[c] < lowest[0] ? lowest[c] : lowest[0];
+    highest[0] = highest[c] > highest[0] ? highest[c] : highest[0];
+  }
+  bool fits = all_zero(differences[0]);
   bool narrow = true;
-  for (int c = 0; c < kChains; ++c) {
-    fits &= all_zero(differences[c]);
-    for (int i = 0; i < kWidth; ++i) {
-      fits &= lowest[c][i] > -2147483649.0 && highest[c][i] < 2147483648.0;
-      narrow &= lowest[c][i] > -32769.0 && highest[c][i] < 32768.0;
-    }
+  for (int i = 0; i < kWidth; ++i) {
+    fits &= (lowest[0][i] > -2147483649.0) & (highest[0][i] < 2147483648.0);
+    narrow &= (lowest[0][i] > -32769.0) & (highest[0][i] < 32768.0);
   }
   if (!fits) return Reach::kBeyond32Bits;
-  for (int i = 0; i < kPoints; i += kWidth) {
-    store(to + i, __builtin_convertvector(load<V>(from + i), Int32s));
+  using Converted = typename simd::Lanes<kBytes>::Doubles;
+  using Int32s = typename simd::Lanes<kBytes>::Int32s;
+  for (int i = 0; i < kPoints; i += kLanes<Converted>) {
+    store(to + i, __builtin_convertvector(load<Converted>(from + i), Int32s));
   }
   return narrow ? Reach::kWithin16Bits : Reach::kWithin32Bits;
 }
@@ -189,7 +194,7 @@ Reach truncate_baseline(const double* from, std::int32_t* to) {
   convolution_sums_with<64, 4>(left, right, out);
 }
 [[VEXA_TARGET_AVX512]] Reach truncate_avx512(const double* from, std::int32_t* to) {
-  return truncate_with<kCompareBytes<64>>(from, to);
+  return truncate_with<64>(from, to);
 }
 #endif
 
