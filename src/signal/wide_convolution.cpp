@@ -52,7 +52,7 @@ struct VectorTerms {
   /// Adds factor times the x values from at on.
   [[gnu::always_inline]] static void add(Sum& sum, const std::uint32_t* at, const Words& factor) {
     sum.words += load<Words>(at) * factor;
-#if defined(__x86_64__)
+#if defined(__x86_64__) && !defined(__clang__)
     // Keeps each sum one chain in one register: GCC otherwise regroups the additions and spills.
     asm("" : "+v"(sum.words));
 #endif
