@@ -172,6 +172,16 @@ template <int kBytes>
   return narrow ? Reach::kWithin16Bits : Reach::kWithin32Bits;
 }
 
+/// The sums as doubles, exactly.
+template <int kBytes>
+[[gnu::always_inline]] inline void widen_with(const std::int32_t* from, double* to) {
+  using V = typename simd::Lanes<kBytes>::Doubles;
+  using Int32s = typename simd::Lanes<kBytes>::Int32s;
+  for (int i = 0; i < kPoints; i += kLanes<V>) {
+    store(to + i, __builtin_convertvector(load<Int32s>(from + i), V));
+  }
+}
+
 // The entry points of each instruction set: 16 bytes is SSE2 on x86-64 and NEON on arm64.
 
 void convolution_baseline(const double* left, const double* right, double* out) {
@@ -179,6 +189,9 @@ void convolution_baseline(const double* left, const double* right, double* out) 
 }
 Reach truncate_baseline(const double* from, std::int32_t* to) {
   return truncate_with<16>(from, to);
+}
+void widen_baseline(const std::int32_t* from, double* to) {
+  widen_with<16>(from, to);
 }
 
 #if defined(__x86_64__)
@@ -188,6 +201,9 @@ Reach truncate_baseline(const double* from, std::int32_t* to) {
 [[VEXA_TARGET_AVX2]] Reach truncate_avx2(const double* from, std::int32_t* to) {
   return truncate_with<32>(from, to);
 }
+[[VEXA_TARGET_AVX2]] void widen_avx2(const std::int32_t* from, double* to) {
+  widen_with<32>(from, to);
+}
 
 [[VEXA_TARGET_AVX512]] void convolution_avx512(const double* left, const double* right,
                                                double* out) {
@@ -195,6 +211,9 @@ Reach truncate_baseline(const double* from, std::int32_t* to) {
 }
 [[VEXA_TARGET_AVX512]] Reach truncate_avx512(const double* from, std::int32_t* to) {
   return truncate_with<64>(from, to);
+}
+[[VEXA_TARGET_AVX512]] void widen_avx512(const std::int32_t* from, double* to) {
+  widen_with<64>(from, to);
 }
 #endif
 
@@ -231,6 +250,20 @@ Reach truncate_to_int32(const double* from, std::int32_t* to) {
   return truncate_baseline(from, to);
 }
 
+void widen(const std::int32_t* from, double* to) {
+#if defined(__x86_64__)
+  switch (simd_path()) {
+    case SimdPath::kAvx512:
+      return widen_avx512(from, to);
+    case SimdPath::kAvx2:
+      return widen_avx2(from, to);
+    case SimdPath::kBaseline:
+      break;
+  }
+#endif
+  widen_baseline(from, to);
+}
+
 }  // namespace
 
 bool integer_convolution_sums(const double* left, const double* right, double* out) {
@@ -243,7 +276,7 @@ bool integer_convolution_sums(const double* left, const double* right, double* o
   std::int32_t sums[kPoints];
   const bool narrow = left_reach == Reach::kWithin16Bits && right_reach == Reach::kWithin16Bits;
   if (!narrow || !halfword_convolution_sums(il, ir, sums)) wide_convolution_sums(il, ir, sums);
-  for (int i = 0; i < kPoints; ++i) out[i] = static_cast<double>(sums[i]);
+  widen(sums, out);
   return true;
 }
 
