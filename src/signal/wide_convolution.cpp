@@ -1,8 +1,10 @@
-// The full product of the two 256-point operands, 511 sums, is built from three products of
-// 128 points, each of those from three of 64, and so on down to blocks, where every sum takes
-// its terms one by one. Only the central 256 sums are kept. The arithmetic is unsigned 32-bit
-// throughout, so that every addition and product wraps as the sums do (and none of it is
-// undefined); the order of the terms is free.
+// The 256 central sums are a middle product: sum 128 + i takes y[j] x[i + j] for j < 256, with
+// y the left operand reversed and x the right one between zeros. A middle product of n points
+// is put together from three of n / 2 (Karatsuba's identity turned around, see split), those
+// from three of n / 4, and so on down to blocks, where every sum takes its terms one by one:
+// 81 blocks of 16 (27 of 32) instead of the 256 x 256 terms. The arithmetic is unsigned 32-bit
+// throughout, so that every addition, difference and product wraps as the sums do (and none of
+// it is undefined); the order of the terms is free.
 //
 // The blocks are all made first, then all multiplied, then all put together: a block's values
 // are long written when its product reads them at every offset, so that no read waits on the
@@ -104,8 +106,8 @@ template <class Terms, int kBlock, int kGroup, int kUnroll>
 #pragma GCC unroll 16
   for (int g = 0; g < kRows; g += kGroup) {
     typename Terms::Sum sums[kGroup];
-    // kUnroll terms a step: a longer run of them unrolled, GCC starts every product of the run
-    // before the first addition and runs out of SSE2 registers.
+    // kUnroll terms a step: with a longer run of them unrolled on SSE2, GCC starts every product
+    // of the run before the first addition and runs out of registers.
 #pragma GCC unroll 1
     for (int j0 = 0; j0 < kBlock; j0 += kUnroll) {
 #pragma GCC unroll 32
@@ -207,7 +209,7 @@ template <int kBytes, int kBlock, int kN>
 using BlockProduct = void (*)(const std::uint32_t* x, const std::uint32_t* y, std::uint32_t* out);
 
 /// The central sums as a middle product: with y the left operand reversed and x the right one
-/// after 127 zeros, sum 128 + i is the sum of y[j] x[i + j] over j < 256.
+/// after 127 zeros (and zeros after it), sum 128 + i is the sum of y[j] x[i + j] over j < 256.
 template <int kBytes, int kBlock, BlockProduct kProduct>
 [[gnu::always_inline]] inline void central_sums(const std::int32_t* left, const std::int32_t* right,
                                                 std::int32_t* out) {

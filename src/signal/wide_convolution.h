@@ -1,8 +1,7 @@
 #pragma once
 // FAST CONV of values beyond 16 bits. The sums wrap modulo 2^32, a ring, where Karatsuba's
-// identity (a0 + a1)(b0 + b1) - a0 b0 - a1 b1 = a0 b1 + a1 b0 holds exactly: each halving of the
-// operands takes three products of half the length instead of four, down to blocks that the
-// vector units multiply term by term.
+// identity holds exactly: each halving of the operands takes three products of half the length
+// instead of four, down to blocks that the vector units multiply term by term.
 
 #include <cstdint>
 
