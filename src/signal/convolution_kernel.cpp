@@ -3,7 +3,8 @@
 // right operand is read from a copy with zeros on both sides, so that a block needs no bounds;
 // a zero taken from there adds a product of 0.0 and the left value. That adds nothing (a sum that
 // starts from +0.0 is never -0.0) unless the left value is infinite or NaN, and then those
-// terms are masked out instead. Integer sums wrap modulo 2^32 and so may take any order.
+// terms are masked out instead. FAST CONV's integer sums are taken elsewhere
+// (halfword_convolution, wide_convolution): they wrap modulo 2^32 and so may take any order.
 
 #include "signal/convolution_kernel.h"
 
@@ -14,6 +15,7 @@
 #include "signal/halfword_convolution.h"
 #include "signal/simd_path.h"
 #include "signal/simd_vector.h"
+#include "signal/wide_convolution.h"
 
 // No vector crosses a call boundary: every function taking one is inlined into the entry point
 // compiled for its instruction set, so the ABI note on vector arguments does not apply.
@@ -123,51 +125,60 @@ template <int kBytes, int kChains>
   }
 }
 
-/// The range check first, so that no value outside the range is ever converted.
+/// How far the values truncated toward zero reach.
+enum class Reach { kBeyond32Bits, kWithin32Bits, kWithin16Bits };
+
+/// The range check first, so that no value outside the range is ever converted; the check on
+/// vectors that compare, the conversion on kBytes.
 template <int kBytes>
-[[gnu::always_inline]] inline bool truncate_with(const double* from, std::int32_t* to) {
-  using V = typename simd::Lanes<kBytes>::Doubles;
-  using Int32s = typename simd::Lanes<kBytes>::Int32s;
+[[gnu::always_inline]] inline Reach truncate_with(const double* from, std::int32_t* to) {
+  using V = typename simd::Lanes<kCompareBytes<kBytes>>::Doubles;
   constexpr int kWidth = kLanes<V>;
-  // trunc(x) lies in [-2^31, 2^31 - 1] exactly when x lies in (-2^31 - 1, 2^31); NaN in neither.
-  V differences{};
-  V lowest{};
-  V highest{};
-  for (int i = 0; i < kPoints; i += kWidth) {
-    const V x = load<V>(from + i);
-    differences += x - x;
-    lowest = x < lowest ? x : lowest;
-    highest = x > highest ? x : highest;
+  // trunc(x) lies in [-2^31, 2^31 - 1] exactly when x lies in (-2^31 - 1, 2^31), and in
+  // [-2^15, 2^15 - 1] when x lies in (-2^15 - 1, 2^15); NaN in neither.
+  // Four of each, so that the additions do not wait on one another.
+  constexpr int kChains = 4;
+  static_assert(kPoints % (kWidth * kChains) == 0);
+  V differences[kChains] = {};
+  V lowest[kChains] = {};
+  V highest[kChains] = {};
+  for (int i = 0; i < kPoints; i += kWidth * kChains) {
+#pragma GCC unroll 4
+    for (int c = 0; c < kChains; ++c) {
+      const V x = load<V>(from + i + c * kWidth);
+      differences[c] += x - x;
+      lowest[c] = x < lowest[c] ? x : lowest[c];
+      highest[c] = x > highest[c] ? x : highest[c];
+    }
   }
-  bool fits = all_zero(differences);
-  for (int i = 0; i < kWidth; ++i) fits &= lowest[i] > -2147483649.0 && highest[i] < 2147483648.0;
-  if (!fits) return false;
-  for (int i = 0; i < kPoints; i += kWidth) {
-    store(to + i, __builtin_convertvector(load<V>(from + i), Int32s));
+#pragma GCC unroll 4
+  for (int c = 1; c < kChains; ++c) {
+    differences[0] += differences[c];
+    lowest[0] = lowest[c] < lowest[0] ? lowest[c] : lowest[0];
+    highest[0] = highest[c] > highest[0] ? highest[c] : highest[0];
   }
-  return true;
+  bool fits = all_zero(differences[0]);
+  bool narrow = true;
+  for (int i = 0; i < kWidth; ++i) {
+    fits &= (lowest[0][i] > -2147483649.0) & (highest[0][i] < 2147483648.0);
+    narrow &= (lowest[0][i] > -32769.0) & (highest[0][i] < 32768.0);
+  }
+  if (!fits) return Reach::kBeyond32Bits;
+  using Converted = typename simd::Lanes<kBytes>::Doubles;
+  using Int32s = typename simd::Lanes<kBytes>::Int32s;
+  for (int i = 0; i < kPoints; i += kLanes<Converted>) {
+    store(to + i, __builtin_convertvector(load<Converted>(from + i), Int32s));
+  }
+  return narrow ? Reach::kWithin16Bits : Reach::kWithin32Bits;
 }
 
-template <int kBytes, int kChains>
-[[gnu::always_inline]] inline void integer_sums_with(const std::int32_t* left,
-                                                     const std::int32_t* right, std::int32_t* out) {
-  using W = typename simd::Lanes<kBytes>::Words;
-  constexpr int kWidth = kLanes<W>;
-  constexpr int kBlock = kWidth * kChains;
-  static_assert(kPoints % kBlock == 0 && kBlock <= kPad);
-  for (int s0 = kFirstSum; s0 < kEndSum; s0 += kBlock) {
-    W sums[kChains] = {};
-    const TermRange range = terms_of(s0, kBlock);
-    for (int j = range.first; j <= range.last; ++j) {
-      const auto l = static_cast<std::uint32_t>(left[j]);
-      // Unrolled, so that the sums stay in registers.
-#pragma GCC unroll 16
-      for (int k = 0; k < kChains; ++k) {
-        sums[k] += load<W>(right + s0 + k * kWidth - j) * l;
-      }
-    }
-#pragma GCC unroll 16
-    for (int k = 0; k < kChains; ++k) store(out + s0 - kFirstSum + k * kWidth, sums[k]);
+/// The sums as doubles, exactly.
+template <int kBytes>
+[[gnu::always_inline]] inline void widen_with(const std::int32_t* from, double* to) {
+  using V = typename simd::Lanes<kBytes>::Doubles;
+  using Int32s = typename simd::Lanes<kBytes>::Int32s;
+  for (int i = 0; i < kPoints; i += kLanes<V>) {
+    store(to + i, __builtin_convertvector(load<Int32s>(from + i), V));
   }
 }
 
@@ -176,35 +187,33 @@ template <int kBytes, int kChains>
 void convolution_baseline(const double* left, const double* right, double* out) {
   convolution_sums_with<16, 8>(left, right, out);
 }
-bool truncate_baseline(const double* from, std::int32_t* to) {
+Reach truncate_baseline(const double* from, std::int32_t* to) {
   return truncate_with<16>(from, to);
 }
-void integer_baseline(const std::int32_t* left, const std::int32_t* right, std::int32_t* out) {
-  integer_sums_with<16, 4>(left, right, out);
+void widen_baseline(const std::int32_t* from, double* to) {
+  widen_with<16>(from, to);
 }
 
 #if defined(__x86_64__)
 [[VEXA_TARGET_AVX2]] void convolution_avx2(const double* left, const double* right, double* out) {
   convolution_sums_with<32, 8>(left, right, out);
 }
-[[VEXA_TARGET_AVX2]] bool truncate_avx2(const double* from, std::int32_t* to) {
+[[VEXA_TARGET_AVX2]] Reach truncate_avx2(const double* from, std::int32_t* to) {
   return truncate_with<32>(from, to);
 }
-[[VEXA_TARGET_AVX2]] void integer_avx2(const std::int32_t* left, const std::int32_t* right,
-                                       std::int32_t* out) {
-  integer_sums_with<32, 4>(left, right, out);
+[[VEXA_TARGET_AVX2]] void widen_avx2(const std::int32_t* from, double* to) {
+  widen_with<32>(from, to);
 }
 
 [[VEXA_TARGET_AVX512]] void convolution_avx512(const double* left, const double* right,
                                                double* out) {
   convolution_sums_with<64, 4>(left, right, out);
 }
-[[VEXA_TARGET_AVX512]] bool truncate_avx512(const double* from, std::int32_t* to) {
-  return truncate_with<kCompareBytes<64>>(from, to);
+[[VEXA_TARGET_AVX512]] Reach truncate_avx512(const double* from, std::int32_t* to) {
+  return truncate_with<64>(from, to);
 }
-[[VEXA_TARGET_AVX512]] void integer_avx512(const std::int32_t* left, const std::int32_t* right,
-                                           std::int32_t* out) {
-  integer_sums_with<64, 4>(left, right, out);
+[[VEXA_TARGET_AVX512]] void widen_avx512(const std::int32_t* from, double* to) {
+  widen_with<64>(from, to);
 }
 #endif
 
@@ -227,7 +236,7 @@ void convolution_sums(const double* left, const double* right, double* out) {
 
 namespace {
 
-bool truncate_to_int32(const double* from, std::int32_t* to) {
+Reach truncate_to_int32(const double* from, std::int32_t* to) {
 #if defined(__x86_64__)
   switch (simd_path()) {
     case SimdPath::kAvx512:
@@ -241,19 +250,18 @@ bool truncate_to_int32(const double* from, std::int32_t* to) {
   return truncate_baseline(from, to);
 }
 
-void integer_sums(const std::int32_t* left, const std::int32_t* right, std::int32_t* out) {
-  const Padded<std::int32_t> padded(right);
+void widen(const std::int32_t* from, double* to) {
 #if defined(__x86_64__)
   switch (simd_path()) {
     case SimdPath::kAvx512:
-      return integer_avx512(left, padded.origin(), out);
+      return widen_avx512(from, to);
     case SimdPath::kAvx2:
-      return integer_avx2(left, padded.origin(), out);
+      return widen_avx2(from, to);
     case SimdPath::kBaseline:
       break;
   }
 #endif
-  integer_baseline(left, padded.origin(), out);
+  widen_baseline(from, to);
 }
 
 }  // namespace
@@ -261,10 +269,14 @@ void integer_sums(const std::int32_t* left, const std::int32_t* right, std::int3
 bool integer_convolution_sums(const double* left, const double* right, double* out) {
   std::int32_t il[kPoints];
   std::int32_t ir[kPoints];
-  if (!truncate_to_int32(left, il) || !truncate_to_int32(right, ir)) return false;
+  const Reach left_reach = truncate_to_int32(left, il);
+  if (left_reach == Reach::kBeyond32Bits) return false;
+  const Reach right_reach = truncate_to_int32(right, ir);
+  if (right_reach == Reach::kBeyond32Bits) return false;
   std::int32_t sums[kPoints];
-  if (!halfword_convolution_sums(il, ir, sums)) integer_sums(il, ir, sums);
-  for (int i = 0; i < kPoints; ++i) out[i] = static_cast<double>(sums[i]);
+  const bool narrow = left_reach == Reach::kWithin16Bits && right_reach == Reach::kWithin16Bits;
+  if (!narrow || !halfword_convolution_sums(il, ir, sums)) wide_convolution_sums(il, ir, sums);
+  widen(sums, out);
   return true;
 }
 

@@ -26,17 +26,6 @@ constexpr int kPad = 64;  // zeros on each side: at least a block less one
 
 using Words = simd::Lanes<16>::Words;
 
-bool fits_int16(const std::int32_t* values) {
-  auto fits = Words{} == Words{};
-  // -32768..32767 moved to 0..65535; the rest wraps beyond it.
-  for (int i = 0; i < kPoints; i += simd::kLanes<Words>) {
-    fits &= simd::load<Words>(values + i) + 32768u <= 65535u;
-  }
-  bool all = true;
-  for (int i = 0; i < simd::kLanes<Words>; ++i) all &= fits[i] != 0;
-  return all;
-}
-
 /// An operand with kPad zeros before and after it.
 struct Padded {
   std::int32_t values[kPad + kPoints + kPad] = {};
@@ -157,7 +146,6 @@ void sums_sse2(const LeftPairs& left, const RightPairs& right, std::int32_t* out
 
 bool halfword_convolution_sums(const std::int32_t* left, const std::int32_t* right,
                                std::int32_t* out) {
-  if (!fits_int16(left) || !fits_int16(right)) return false;
   const LeftPairs left_pairs(left);
   const RightPairs right_pairs(right);
   switch (simd_path()) {

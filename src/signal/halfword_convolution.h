@@ -6,9 +6,9 @@
 
 namespace vexa {
 
-/// The sums of integer_convolution_sums for 256 truncated values each, when every one of them
-/// lies in -32768..32767 and the processor has the instructions; false, with out untouched,
-/// otherwise.
+/// The sums of integer_convolution_sums for 256 truncated values each, every one of which the
+/// caller has found in -32768..32767; false, with out untouched, when the processor lacks the
+/// instructions.
 bool halfword_convolution_sums(const std::int32_t* left, const std::int32_t* right,
                                std::int32_t* out);
 

@@ -57,14 +57,18 @@ SignalArray reversed(const SignalArray& x) {
   return y;
 }
 
-/// Integers of up to the given number of bits with fractions to drop, both signs; a third of
-/// them across the whole 32-bit range unless narrow.
-SignalArray integer_operand(std::uint64_t seed, bool narrow) {
+/// How many of the values of an integer operand lie beyond 16 bits.
+enum class Width { kNarrow, kThird, kWide };
+
+/// Integers with fractions to drop, both signs: within 16 bits, a third of them across the whole
+/// 32-bit range, or all of them across it.
+SignalArray integer_operand(std::uint64_t seed, Width width) {
   std::mt19937_64 bits(seed);
   return make_array([&](int i) {
     const auto whole = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits()));
     const double fraction = static_cast<double>(bits() >> 11) * 0x1p-53;
-    const double value = i % 3 == 0 && !narrow ? whole : whole % 32768;
+    const bool wide = width == Width::kWide || (width == Width::kThird && i % 3 == 0);
+    const double value = wide ? whole : whole % 32768;
     return value < 0 ? value - fraction : value + fraction;
   });
 }
@@ -92,19 +96,51 @@ TEST_P(ConvolutionBitsTest, ConvAndCorrGiveTheBitsOfTheStraightforwardSums) {
 TEST_P(ConvolutionBitsTest, FastConvGivesTheWrappedIntegerSums) {
   workspace.fast_conv_flag = 1;
   // Values that fit in 16 bits take pairs of terms at once, the others the 32-bit sums: both,
-  // the edges of 16 bits, and -32768 everywhere, whose pairs of products overflow a lane.
-  const SignalArray operands[] = {integer_operand(1, false),
-                                  integer_operand(2, true),
-                                  integer_operand(3, true),
-                                  make_array([](int i) { return i % 2 == 0 ? 32767.9 : -32768.9; }),
-                                  make_array([](int) { return -32768.0; }),
-                                  make_array([](int i) { return 32768.0 - i; })};
+  // the edges of 16 bits, -32768 everywhere, whose pairs of products overflow a lane, and the
+  // edges of 32 bits, whose products and sums wrap many times over.
+  const SignalArray operands[] = {
+      integer_operand(1, Width::kThird),
+      integer_operand(2, Width::kNarrow),
+      integer_operand(3, Width::kNarrow),
+      integer_operand(4, Width::kWide),
+      integer_operand(5, Width::kWide),
+      make_array([](int i) { return i % 2 == 0 ? 32767.9 : -32768.9; }),
+      make_array([](int) { return -32768.0; }),
+      make_array([](int i) { return 32768.0 - i; }),
+      make_array([](int) { return 2147483647.0; }),
+      make_array([](int) { return -2147483648.0; }),
+      make_array([](int i) { return i % 3 == 0 ? -2147483648.5 : 2147483647.5 - i; })};
   for (const auto& l : operands) {
     for (const auto& r : operands) {
       left() = l;
       right() = r;
       convolution(left(), right(), result());
       EXPECT_TRUE(same_bits(result().re.data(), reference_integer_convolution(l, r).re.data()));
+    }
+  }
+}
+
+TEST_P(ConvolutionBitsTest, FastConvOneValueBeyond16BitsAtAnyPointTakesTheWideSums) {
+  // The first and last points of each operand, so that no lane of the 16-bit check is left out,
+  // and the edges of either range, wrapping when multiplied.
+  workspace.fast_conv_flag = 1;
+  const SignalArray narrow = integer_operand(6, Width::kNarrow);
+  const SignalArray wide = integer_operand(7, Width::kWide);
+  for (const double value : {32768.0, -32769.0, 2147483647.99, -2147483648.99}) {
+    for (const int point : {0, 1, 127, 128, 254, 255}) {
+      for (const bool on_left : {true, false}) {
+        for (const SignalArray* other : {&narrow, &wide}) {
+          SignalArray changed = narrow;
+          changed.re[point] = value;
+          const SignalArray& l = on_left ? changed : *other;
+          const SignalArray& r = on_left ? *other : changed;
+          left() = l;
+          right() = r;
+          convolution(left(), right(), result());
+          EXPECT_TRUE(same_bits(result().re.data(), reference_integer_convolution(l, r).re.data()))
+              << value << " at " << point << (on_left ? " left" : " right");
+        }
+      }
     }
   }
 }

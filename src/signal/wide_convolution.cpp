@@ -1,0 +1,287 @@
+// The 256 central sums are a middle product: sum 128 + i takes y[j] x[i + j] for j < 256, with
+// y the left operand reversed and x the right one between zeros. A middle product of n points
+// is put together from three of n / 2 (Karatsuba's identity turned around, see split), those
+// from three of n / 4, and so on down to blocks, where every sum takes its terms one by one:
+// 81 blocks of 16 (27 of 32) instead of the 256 x 256 terms. The arithmetic is unsigned 32-bit
+// throughout, so that every addition, difference and product wraps as the sums do (and none of
+// it is undefined); the order of the terms is free.
+//
+// The blocks are all made first, then all multiplied, then all put together: a block's values
+// are long written when its product reads them at every offset, so that no read waits on the
+// writes of a few cycles before (as a load spanning two recent stores would).
+
+#include "signal/wide_convolution.h"
+
+#include <algorithm>
+
+#include "interp/workspace.h"
+#include "signal/convolution_kernel.h"
+#include "signal/simd_path.h"
+#include "signal/simd_vector.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+// No vector crosses a call boundary: every function taking one is inlined into the entry point
+// compiled for its instruction set, so the ABI note on vector arguments does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace vexa {
+namespace {
+
+using simd::kLanes;
+using simd::load;
+using simd::splat;
+using simd::store;
+
+/// The number of blocks of kBlock points that n points split into: three for each halving.
+template <int kBlock>
+constexpr int blocks_of(int n) {
+  return n == kBlock ? 1 : 3 * blocks_of<kBlock>(n / 2);
+}
+
+/// The terms y[j] x[i + j] of a row of sums i, added on vectors of kBytes bytes.
+template <int kBytes>
+struct VectorTerms {
+  using Words = typename simd::Lanes<kBytes>::Words;
+  static constexpr int kWidth = kLanes<Words>;
+  struct Sum {
+    Words words{};
+  };
+  /// y[j] in the form add takes it.
+  [[gnu::always_inline]] static Words factor(std::uint32_t y) { return splat<Words>(y); }
+  /// Adds factor times the x values from at on.
+  [[gnu::always_inline]] static void add(Sum& sum, const std::uint32_t* at, const Words& factor) {
+    sum.words += load<Words>(at) * factor;
+#if defined(__x86_64__) && !defined(__clang__)
+    // Keeps each sum one chain in one register: GCC otherwise regroups the additions and spills.
+    asm("" : "+v"(sum.words));
+#endif
+  }
+  [[gnu::always_inline]] static void put(std::uint32_t* out, const Sum& sum) {
+    store(out, sum.words);
+  }
+};
+
+#if defined(__x86_64__)
+/// The terms on SSE2, which has no 32-bit multiply of its own: the 32 x 32-bit multiply of the
+/// even lanes, whose 64-bit results keep the wanted sums in their low halves, takes the x values
+/// from i + j for the sums i and i + 2, and from i + j + 1 for i + 1 and i + 3.
+struct Sse2Terms {
+  static constexpr int kWidth = 4;
+  struct Sum {
+    __m128i even = _mm_setzero_si128();
+    __m128i odd = _mm_setzero_si128();
+  };
+  [[gnu::always_inline]] static __m128i factor(std::uint32_t y) {
+    return _mm_set1_epi32(static_cast<int>(y));
+  }
+  [[gnu::always_inline]] static void add(Sum& sum, const std::uint32_t* at, __m128i factor) {
+    const auto* from = reinterpret_cast<const __m128i*>(at);
+    const auto* next = reinterpret_cast<const __m128i*>(at + 1);
+    sum.even = _mm_add_epi32(sum.even, _mm_mul_epu32(_mm_loadu_si128(from), factor));
+    sum.odd = _mm_add_epi32(sum.odd, _mm_mul_epu32(_mm_loadu_si128(next), factor));
+    // Keeps each sum one chain in one register: GCC otherwise regroups the additions and spills.
+    asm("" : "+x"(sum.even), "+x"(sum.odd));
+  }
+  [[gnu::always_inline]] static void put(std::uint32_t* out, const Sum& sum) {
+    // (even 0, odd 0, even 1, odd 1) from the low halves.
+    const __m128i evens = _mm_shuffle_epi32(sum.even, _MM_SHUFFLE(3, 1, 2, 0));
+    const __m128i odds = _mm_shuffle_epi32(sum.odd, _MM_SHUFFLE(3, 1, 2, 0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi32(evens, odds));
+  }
+};
+#endif
+
+/// The middle product of a block: out[i] = sum of y[j] x[i + j] over j < kBlock, for
+/// i < kBlock, with x of 2 kBlock values (the last one unused). kGroup rows of sums at a time
+/// stay in registers while each y[j] is spread once for all of them.
+template <class Terms, int kBlock, int kGroup, int kUnroll>
+[[gnu::always_inline]] inline void block_product(const std::uint32_t* x, const std::uint32_t* y,
+                                                 std::uint32_t* out) {
+  constexpr int kWidth = Terms::kWidth;
+  constexpr int kRows = kBlock / kWidth;
+  static_assert(kRows % kGroup == 0);
+#pragma GCC unroll 16
+  for (int g = 0; g < kRows; g += kGroup) {
+    typename Terms::Sum sums[kGroup];
+    // kUnroll terms a step: with a longer run of them unrolled on SSE2, GCC starts every product
+    // of the run before the first addition and runs out of registers.
+#pragma GCC unroll 1
+    for (int j0 = 0; j0 < kBlock; j0 += kUnroll) {
+#pragma GCC unroll 32
+      for (int j = j0; j < j0 + kUnroll; ++j) {
+        const auto factor = Terms::factor(y[j]);
+#pragma GCC unroll 16
+        for (int k = 0; k < kGroup; ++k) Terms::add(sums[k], x + (g + k) * kWidth + j, factor);
+      }
+    }
+#pragma GCC unroll 16
+    for (int k = 0; k < kGroup; ++k) Terms::put(out + (g + k) * kWidth, sums[k]);
+  }
+}
+
+/// The words split sets aside for the operands of the halves of a middle product of n points,
+/// and of theirs.
+template <int kBlock>
+constexpr int split_words(int n) {
+  return n == kBlock ? 0 : n / 2 + 2 * n + 3 * split_words<kBlock>(n / 2);
+}
+
+/// The operands of the blocks of the middle products, in the order split writes them, and the
+/// room for those made on the way.
+template <int kBlock>
+struct Blocks {
+  static constexpr int kCount = blocks_of<kBlock>(kPoints);
+  const std::uint32_t* x[kCount];
+  const std::uint32_t* y[kCount];
+  int count = 0;
+  alignas(64) std::uint32_t words[split_words<kBlock>(kPoints)];
+  std::uint32_t* free = words;
+  /// n words of the room, aligned as the room is for any n that is a multiple of 16.
+  std::uint32_t* take(int n) {
+    std::uint32_t* taken = free;
+    free += n;
+    return taken;
+  }
+};
+
+/// Notes the blocks of the middle product of n points (x of 2n values, y of n) one after the
+/// other. With h = n / 2 and the three windows x_k = x[k h .. k h + n), its sums are (a + b,
+/// a + c) for the three middle products of h points
+///   a = (x_1, y_low + y_high), b = (x_0 - x_1, y_low), c = (x_2 - x_1, y_high),
+/// whose blocks it notes in that order.
+template <int kBytes, int kBlock, int kN>
+[[gnu::always_inline]] inline void split(const std::uint32_t* x, const std::uint32_t* y,
+                                         Blocks<kBlock>& blocks) {
+  using W = typename simd::Lanes<kBytes>::Words;
+  constexpr int kWidth = kLanes<W>;
+  if constexpr (kN == kBlock) {
+    blocks.x[blocks.count] = x;
+    blocks.y[blocks.count] = y;
+    ++blocks.count;
+  } else {
+    constexpr int kHalf = kN / 2;
+    std::uint32_t* y_sum = blocks.take(kHalf);
+    std::uint32_t* x_low = blocks.take(kN);
+    std::uint32_t* x_high = blocks.take(kN);
+    for (int i = 0; i < kHalf; i += kWidth) {
+      store(y_sum + i, load<W>(y + i) + load<W>(y + kHalf + i));
+    }
+    for (int i = 0; i < kN; i += kWidth) {
+      const W middle = load<W>(x + kHalf + i);
+      store(x_low + i, load<W>(x + i) - middle);
+      store(x_high + i, load<W>(x + kN + i) - middle);
+    }
+    split<kBytes, kBlock, kHalf>(x + kHalf, y_sum, blocks);
+    split<kBytes, kBlock, kHalf>(x_low, y, blocks);
+    split<kBytes, kBlock, kHalf>(x_high, y + kHalf, blocks);
+  }
+}
+
+/// The sums of the middle product of n points from the sums of its blocks (kBlock each, in
+/// the order of split); advances sums past them.
+template <int kBytes, int kBlock, int kN>
+[[gnu::always_inline]] inline void join(const std::uint32_t*& sums, std::uint32_t* out) {
+  using W = typename simd::Lanes<kBytes>::Words;
+  constexpr int kWidth = kLanes<W>;
+  constexpr int kHalf = kN / 2;
+  const std::uint32_t* parts[3];
+  std::uint32_t joined[kHalf == kBlock ? 1 : 3][kHalf];
+  for (int c = 0; c < 3; ++c) {
+    if constexpr (kHalf == kBlock) {
+      parts[c] = sums;
+      sums += kBlock;
+    } else {
+      join<kBytes, kBlock, kHalf>(sums, joined[c]);
+      parts[c] = joined[c];
+    }
+  }
+  for (int i = 0; i < kHalf; i += kWidth) {
+    const W common = load<W>(parts[0] + i);
+    store(out + i, common + load<W>(parts[1] + i));
+    store(out + kHalf + i, common + load<W>(parts[2] + i));
+  }
+}
+
+/// The middle product of one block, compiled for one instruction set.
+using BlockProduct = void (*)(const std::uint32_t* x, const std::uint32_t* y, std::uint32_t* out);
+
+/// The central sums as a middle product: with y the left operand reversed and x the right one
+/// after 127 zeros (and zeros after it), sum 128 + i is the sum of y[j] x[i + j] over j < 256.
+template <int kBytes, int kBlock, BlockProduct kProduct>
+[[gnu::always_inline]] inline void central_sums(const std::int32_t* left, const std::int32_t* right,
+                                                std::int32_t* out) {
+  constexpr int kLead = kPoints - 1 - kFirstSum;
+  alignas(64) std::uint32_t x[2 * kPoints] = {};
+  alignas(64) std::uint32_t y[kPoints];
+  std::copy(right, right + kPoints, x + kLead);
+  std::reverse_copy(left, left + kPoints, y);
+  Blocks<kBlock> blocks;
+  split<kBytes, kBlock, kPoints>(x, y, blocks);
+  // Every operand of a block is written by now, long before its product reads it.
+  alignas(64) std::uint32_t sums[Blocks<kBlock>::kCount * kBlock];
+  for (int k = 0; k < Blocks<kBlock>::kCount; ++k) {
+    kProduct(blocks.x[k], blocks.y[k], sums + k * kBlock);
+  }
+  const std::uint32_t* from = sums;
+  join<kBytes, kBlock, kPoints>(from, reinterpret_cast<std::uint32_t*>(out));
+}
+
+// The entry points of each instruction set, with the block length and the rows of sums at a
+// time that measured fastest; 16 bytes is SSE2 on x86-64 and NEON on arm64.
+
+constexpr int kBlockBaseline = 16;
+[[gnu::noinline]] void block_baseline(const std::uint32_t* x, const std::uint32_t* y,
+                                      std::uint32_t* out) {
+#if defined(__x86_64__)
+  block_product<Sse2Terms, kBlockBaseline, 4, 16>(x, y, out);
+#else
+  block_product<VectorTerms<16>, kBlockBaseline, 4, 16>(x, y, out);
+#endif
+}
+void wide_baseline(const std::int32_t* left, const std::int32_t* right, std::int32_t* out) {
+  central_sums<16, kBlockBaseline, block_baseline>(left, right, out);
+}
+
+#if defined(__x86_64__)
+constexpr int kBlockAvx2 = 32;
+[[VEXA_TARGET_AVX2, gnu::noinline]] void block_avx2(const std::uint32_t* x, const std::uint32_t* y,
+                                                    std::uint32_t* out) {
+  block_product<VectorTerms<32>, kBlockAvx2, 4, 32>(x, y, out);
+}
+[[VEXA_TARGET_AVX2]] void wide_avx2(const std::int32_t* left, const std::int32_t* right,
+                                    std::int32_t* out) {
+  central_sums<32, kBlockAvx2, block_avx2>(left, right, out);
+}
+
+constexpr int kBlockAvx512 = 32;
+[[VEXA_TARGET_AVX512, gnu::noinline]] void block_avx512(const std::uint32_t* x,
+                                                        const std::uint32_t* y,
+                                                        std::uint32_t* out) {
+  block_product<VectorTerms<64>, kBlockAvx512, 2, 32>(x, y, out);
+}
+[[VEXA_TARGET_AVX512]] void wide_avx512(const std::int32_t* left, const std::int32_t* right,
+                                        std::int32_t* out) {
+  central_sums<64, kBlockAvx512, block_avx512>(left, right, out);
+}
+#endif
+
+}  // namespace
+
+void wide_convolution_sums(const std::int32_t* left, const std::int32_t* right, std::int32_t* out) {
+#if defined(__x86_64__)
+  switch (simd_path()) {
+    case SimdPath::kAvx512:
+      return wide_avx512(left, right, out);
+    case SimdPath::kAvx2:
+      return wide_avx2(left, right, out);
+    case SimdPath::kBaseline:
+      break;
+  }
+#endif
+  wide_baseline(left, right, out);
+}
+
+}  // namespace vexa
