@@ -23,6 +23,7 @@ so that the time is the program's and not the DevTools protocol's.
 """
 
 import argparse
+import contextlib
 import gzip
 import importlib
 import json
@@ -119,6 +120,18 @@ def fetched_gzip_bytes(dist, urls):
     return total, sorted(set(names))
 
 
+@contextlib.contextmanager
+def pinned_to(cpu):
+    """This process, and so each command it starts, on the one processor: no pinning program
+    (taskset) is started, and timed, in front of each command."""
+    before = os.sched_getaffinity(0)
+    os.sched_setaffinity(0, {cpu})
+    try:
+        yield
+    finally:
+        os.sched_setaffinity(0, before)
+
+
 def native_statement_us(vexa, cpu, work, statements, env):
     """The native headless statement in microseconds: many statements less none."""
     none = os.path.join(work, "none.keys")
@@ -127,10 +140,9 @@ def native_statement_us(vexa, cpu, work, statements, env):
         f.write(START_KEYS + "EXIT\n")
     with open(many, "w") as f:
         f.write(START_KEYS + STATEMENT * statements + "EXIT\n")
-    empty, _, _ = native.run_measured(native.pinned(cpu, [vexa]), stdin_path=none, env=env,
-                                      cwd=work)
-    full, _, _ = native.run_measured(native.pinned(cpu, [vexa]), stdin_path=many, env=env,
-                                     cwd=work)
+    with pinned_to(cpu):
+        empty, _, _ = native.run_measured([vexa], stdin_path=none, env=env, cwd=work)
+        full, _, _ = native.run_measured([vexa], stdin_path=many, env=env, cwd=work)
     return (full - empty) / statements * 1e6
 
 
@@ -194,8 +206,9 @@ def main():
             results["native_stmt"].append(
                 native_statement_us(vexa, args.cpu, work, args.native_statements, env))
             if numpy:
-                wall, _, _ = native.run_measured(
-                    native.pinned(args.cpu, [args.python, "-c", "import numpy"]), env=numpy_env)
+                with pinned_to(args.cpu):
+                    wall, _, _ = native.run_measured([args.python, "-c", "import numpy"],
+                                                     env=numpy_env)
                 results["numpy_start"].append(wall)
 
     m = {k: native.median(v) for k, v in results.items()}
