@@ -279,9 +279,11 @@ var Module = {
   bells: 0,
   console: '',
   exitStatus: null,
+  // The stored files are read as soon as vexa.js runs, while the program is still being fetched
+  // and compiled: main waits for them.
+  preInit: [() => vexaFiles.mount(Module)],
   preRun: [() => {
     if (wantsTrace) Module.ENV.GSX_TRACE = kTracePath;
-    vexaFiles.mount(Module);
   }],
   onRuntimeInitialized: () => {
     // vexa.dat is the program's, as an installed one is: nobody writes it.
