@@ -279,6 +279,11 @@ var Module = {
   bells: 0,
   console: '',
   exitStatus: null,
+  // The program compiled since the page's head asked for it (index.html).
+  instantiateWasm: (imports, receive) => {
+    vexaProgram.then((program) => WebAssembly.instantiate(program, imports)).then(receive);
+    return {};
+  },
   // The stored files are read as soon as vexa.js runs, while the program is still being fetched
   // and compiled: main waits for them.
   preInit: [() => vexaFiles.mount(Module)],
