@@ -1,5 +1,5 @@
 #pragma once
-// The browser back end: the screen is a <canvas> that the page's renderer (web/vexa.js) draws
+// The browser back end: the screen is a <canvas> that the page's renderer (web/page.js) draws
 // from the picture kept here, and the keys are the page's key events, already DOS codes. Waiting
 // for a key returns to the browser's event loop (the program is built with ASYNCIFY) until the
 // page hands one over; a key typed ahead is taken without waiting. Before each wait the picture
