@@ -281,7 +281,8 @@ var Module = {
   exitStatus: null,
   // The program compiled since the page's head asked for it (index.html).
   instantiateWasm: (imports, receive) => {
-    vexaProgram.then((program) => WebAssembly.instantiate(program, imports)).then(receive);
+    vexaProgram.then((program) => WebAssembly.instantiate(program, imports)).then(receive)
+      .catch((error) => console.error(`VEXA could not be loaded: ${error}`));
     return {};
   },
   // The stored files are read as soon as vexa.js runs, while the program is still being fetched
