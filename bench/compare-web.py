@@ -6,23 +6,32 @@ every process, page and compiler threads included) with the browser cache off, a
 commands pinned to the same processor; the table shows the medians and whether each target is
 met:
 
-  the first key wait of a page load (the first title page), from the start of the navigation,
-      the browser warmed up by two loads before: at most 1/2 of `/usr/bin/python3 -c 'import
-      numpy'` (without the OpenBLAS settings for older builds, which slow a current numpy)
+  the first key wait of a page load (the first title page), from the start of the navigation
+      (the page's time origin, where a user's wait starts) to the program's first wait for a
+      key, the browser warmed up by two loads before: at most 1/2 of `/usr/bin/python3 -c
+      'import numpy'` (without the OpenBLAS settings for older builds, which slow a current
+      numpy). Beside it, the same wait of a page that does nothing but wait at once, served
+      the same way: the floor of the browser and the machine, which no program can go below.
   C=FT(A*SINX) typed, computed and drawn into the picture, in the page: at most 5x the native
       program's headless statement (timed as bench/compare-statement.py times it: a run of many
-      statements less a run of none, with the page's ASSIGN.SYS)
+      statements less a run of none, with the page's ASSIGN.SYS). Both run as many statements
+      (--statements), so that each is timed after the same warm-up. The browser's time ends when
+      the program has ended (its exit callback), with the picture ready for the page: painting
+      it on the canvas is the browser's work once per animation frame, which the program does
+      not wait for, and is not counted.
   everything the page fetched before its first key wait, each file compressed by gzip -9:
       at most 300 KB
 
 The page's keys are handed over as its own key hook takes them (Module.vexaType), all at once,
-so that the time is the program's and not the DevTools protocol's.
+so that the time is the program's and not the DevTools protocol's: the program takes them as
+typed ahead, without returning to the browser between them.
 
-  bench/compare-web.py [--build build] [--dist build-web/dist] [--rounds 5] [--statements 2000]
-                       [--cpu 0]
+  bench/compare-web.py [--build build] [--dist build-web/dist] [--rounds 5]
+                       [--statements 20000] [--cpu 0]
 """
 
 import argparse
+import contextlib
 import gzip
 import importlib
 import json
@@ -78,13 +87,25 @@ FIRST_KEY_WAIT_PROBE = """
 RUN_KEYS = """
 new Promise((done) => {
   const codes = Array.from(%s, (c) => c.charCodeAt(0)).map((c) => c === 10 ? 13 : c);
-  const start = performance.now();
-  Module.vexaType(codes);
-  const poll = () => {
-    if (Module.exitStatus !== null) done(performance.now() - start); else setTimeout(poll, 0);
+  const ended = Module.vexaEnded;
+  let start = 0;
+  Module.vexaEnded = (status) => {
+    const ms = performance.now() - start;
+    ended(status);
+    done(ms);
   };
-  poll();
+  start = performance.now();
+  Module.vexaType(codes);
 })
+"""
+
+# A page that waits for a key at once, through the same hook as the page's program: the time of
+# a navigation to a page served here, and nothing else.
+FLOOR_PAGE = b"""<!doctype html>
+<html lang="en"><head><meta charset="utf-8"><title>VEXA</title></head>
+<body><canvas id="screen"></canvas>
+<script>var Module = { vexaNextKey: () => new Promise(() => {}) }; Module.vexaNextKey();</script>
+</body></html>
 """
 
 
@@ -119,6 +140,18 @@ def fetched_gzip_bytes(dist, urls):
     return total, sorted(set(names))
 
 
+@contextlib.contextmanager
+def pinned_to(cpu):
+    """This process, and so each command it starts, on the one processor: no pinning program
+    (taskset) is started, and timed, in front of each command."""
+    before = os.sched_getaffinity(0)
+    os.sched_setaffinity(0, {cpu})
+    try:
+        yield
+    finally:
+        os.sched_setaffinity(0, before)
+
+
 def native_statement_us(vexa, cpu, work, statements, env):
     """The native headless statement in microseconds: many statements less none."""
     none = os.path.join(work, "none.keys")
@@ -127,11 +160,84 @@ def native_statement_us(vexa, cpu, work, statements, env):
         f.write(START_KEYS + "EXIT\n")
     with open(many, "w") as f:
         f.write(START_KEYS + STATEMENT * statements + "EXIT\n")
-    empty, _, _ = native.run_measured(native.pinned(cpu, [vexa]), stdin_path=none, env=env,
-                                      cwd=work)
-    full, _, _ = native.run_measured(native.pinned(cpu, [vexa]), stdin_path=many, env=env,
-                                     cwd=work)
+    with pinned_to(cpu):
+        empty, _, _ = native.run_measured([vexa], stdin_path=none, env=env, cwd=work)
+        full, _, _ = native.run_measured([vexa], stdin_path=many, env=env, cwd=work)
     return (full - empty) / statements * 1e6
+
+
+def browser_round(args, url, floor_url, dist, results):
+    """One fresh browser: the page's first key wait (and what it fetched), the floor page's,
+    and the statement."""
+    scratch = tempfile.mkdtemp(prefix="vexa-compare-web-browser-")
+    browser = web.Browser(args.chromium, scratch, prefix=("taskset", "-c", str(args.cpu)))
+    try:
+        browser.call("Page.enable")
+        browser.call("Network.enable")
+        browser.call("Network.setCacheDisabled", cacheDisabled=True)
+        browser.call("Page.addScriptToEvaluateOnNewDocument", source=FIRST_KEY_WAIT_PROBE)
+        # Two loads warm the browser itself up, as a user's open browser is.
+        for _ in range(2):
+            page_load(browser, url)
+        first_wait, urls = page_load(browser, url)
+        results["first_wait"].append(first_wait / 1e3)
+        for _ in range(2):
+            page_load(browser, floor_url)
+        results["floor_wait"].append(page_load(browser, floor_url)[0] / 1e3)
+        empty = page_run_ms(browser, url, START_KEYS + "EXIT\n")
+        full = page_run_ms(browser, url, START_KEYS + STATEMENT * args.statements + "EXIT\n")
+        results["page_stmt"].append((full - empty) / args.statements * 1e3)
+        return fetched_gzip_bytes(dist, urls)
+    finally:
+        browser.close()
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+def native_round(args, vexa, numpy, work, results):
+    """The native statement and numpy's start-up, in work (vexa.dat and ASSIGN.SYS there)."""
+    env = dict(os.environ, GSX_SCREEN="headless")
+    env.pop("GSX_TRACE", None)
+    env.pop("GSX_SNAPSHOT", None)
+    results["native_stmt"].append(native_statement_us(vexa, args.cpu, work, args.statements, env))
+    if numpy:
+        # The OpenBLAS settings some machines carry for older builds slow a current numpy down.
+        numpy_env = {k: v for k, v in os.environ.items()
+                     if k not in ("OPENBLAS_CORETYPE", "OPENBLAS_L2_SIZE")}
+        with pinned_to(args.cpu):
+            wall, _, _ = native.run_measured([args.python, "-c", "import numpy"], env=numpy_env)
+        results["numpy_start"].append(wall)
+
+
+def report(args, vexa, dist, results, fetched):
+    m = {k: native.median(v) for k, v in results.items()}
+    print(f"browser: {dist} in {args.chromium}; native: {vexa}; {args.rounds} rounds, Chromium "
+          f"and every native command pinned to cpu {args.cpu}; {args.statements} statements; "
+          "medians")
+    print()
+    print("| work | browser | beside | ratio | target | met |")
+    print("|---|---|---|---|---|---|")
+
+    def verdict(ok):
+        return "-" if ok is None else ("met" if ok else "not met")
+
+    first, numpy_start, floor = m["first_wait"], m["numpy_start"], m["floor_wait"]
+    ratio = None if numpy_start is None else first / numpy_start
+    print(f"| first key wait of a page load | {first * 1e3:.1f} ms | "
+          f"{'-' if numpy_start is None else f'{numpy_start * 1e3:.1f} ms'} (`import numpy`) | "
+          f"{'-' if ratio is None else f'{ratio:.2f}'} | at most 0.5 | "
+          f"{verdict(None if ratio is None else ratio <= 0.5)} |")
+    ratio = None if numpy_start is None else floor / numpy_start
+    print(f"| the same, of a page that only waits (the floor) | {floor * 1e3:.1f} ms | "
+          f"{'-' if numpy_start is None else f'{numpy_start * 1e3:.1f} ms'} (`import numpy`) | "
+          f"{'-' if ratio is None else f'{ratio:.2f}'} | - | - |")
+    page, native_s = m["page_stmt"], m["native_stmt"]
+    ratio = page / native_s
+    print(f"| `C=FT(A*SINX)` typed, computed and drawn into the picture | {page:.1f} us | "
+          f"{native_s:.1f} us (native, headless) | {ratio:.2f} | at most 5 | "
+          f"{verdict(ratio <= 5)} |")
+    size, names = fetched
+    print(f"| fetched before the first key wait, gzip -9 ({', '.join(names)}) | "
+          f"{size / 1000:.1f} KB | - | - | at most 300 KB | {verdict(size <= 300 * 1000)} |")
 
 
 def main():
@@ -140,8 +246,8 @@ def main():
     parser.add_argument("--dist", default="build-web/dist", help="the browser edition's dist/")
     parser.add_argument("--chromium", default=shutil.which("chromium") or "chromium")
     parser.add_argument("--rounds", type=int, default=5)
-    parser.add_argument("--statements", type=int, default=2000)
-    parser.add_argument("--native-statements", type=int, default=20000)
+    parser.add_argument("--statements", type=int, default=20000,
+                        help="statements of each edition's timed run")
     parser.add_argument("--cpu", type=int, default=0)
     parser.add_argument("--python", default="/usr/bin/python3", help="the python that has numpy")
     args = parser.parse_args()
@@ -155,73 +261,22 @@ def main():
         sys.exit(f"compare-web: no browser edition in {args.dist} (scripts/web.sh --build-only)")
     numpy = native.has_numpy(args.python)
 
-    results = {k: [] for k in ("first_wait", "numpy_start", "page_stmt", "native_stmt")}
+    results = {k: [] for k in ("first_wait", "floor_wait", "numpy_start", "page_stmt",
+                               "native_stmt")}
     fetched = (0, [])
-    with tempfile.TemporaryDirectory(prefix="vexa-compare-web-") as work, \
-            web.Served(dist) as served:
+    with tempfile.TemporaryDirectory(prefix="vexa-compare-web-") as work:
         shutil.copy(data, work)
         with open(os.path.join(work, "ASSIGN.SYS"), "wb") as f:
             f.write(ASSIGN)
-        env = dict(os.environ, GSX_SCREEN="headless")
-        env.pop("GSX_TRACE", None)
-        env.pop("GSX_SNAPSHOT", None)
-        # The OpenBLAS settings some machines carry for older builds slow a current numpy down.
-        numpy_env = {k: v for k, v in os.environ.items()
-                     if k not in ("OPENBLAS_CORETYPE", "OPENBLAS_L2_SIZE")}
-        for round_number in range(args.rounds):
-            scratch = os.path.join(work, f"browser-{round_number}")
-            os.mkdir(scratch)
-            browser = web.Browser(args.chromium, scratch, prefix=("taskset", "-c", str(args.cpu)))
-            try:
-                browser.call("Page.enable")
-                browser.call("Network.enable")
-                browser.call("Network.setCacheDisabled", cacheDisabled=True)
-                browser.call("Page.addScriptToEvaluateOnNewDocument",
-                             source=FIRST_KEY_WAIT_PROBE)
-                # Two loads warm the browser itself up, as a user's open browser is.
-                for _ in range(2):
-                    page_load(browser, served.url)
-                first_wait, urls = page_load(browser, served.url)
-                results["first_wait"].append(first_wait / 1e3)
-                fetched = fetched_gzip_bytes(dist, urls)
-                empty = page_run_ms(browser, served.url, START_KEYS + "EXIT\n")
-                full = page_run_ms(browser, served.url,
-                                   START_KEYS + STATEMENT * args.statements + "EXIT\n")
-                results["page_stmt"].append((full - empty) / args.statements * 1e3)
-            finally:
-                browser.close()
-                shutil.rmtree(scratch, ignore_errors=True)
-            results["native_stmt"].append(
-                native_statement_us(vexa, args.cpu, work, args.native_statements, env))
-            if numpy:
-                wall, _, _ = native.run_measured(
-                    native.pinned(args.cpu, [args.python, "-c", "import numpy"]), env=numpy_env)
-                results["numpy_start"].append(wall)
-
-    m = {k: native.median(v) for k, v in results.items()}
-    print(f"browser: {dist} in {args.chromium}; native: {vexa}; {args.rounds} rounds, Chromium "
-          f"and every native command pinned to cpu {args.cpu}; medians")
-    print()
-    print("| work | browser | beside | ratio | target | met |")
-    print("|---|---|---|---|---|---|")
-
-    def verdict(ok):
-        return "-" if ok is None else ("met" if ok else "not met")
-
-    first, numpy_start = m["first_wait"], m["numpy_start"]
-    ratio = None if numpy_start is None else first / numpy_start
-    print(f"| first key wait of a page load | {first * 1e3:.1f} ms | "
-          f"{'-' if numpy_start is None else f'{numpy_start * 1e3:.1f} ms'} (`import numpy`) | "
-          f"{'-' if ratio is None else f'{ratio:.2f}'} | at most 0.5 | "
-          f"{verdict(None if ratio is None else ratio <= 0.5)} |")
-    page, native_s = m["page_stmt"], m["native_stmt"]
-    ratio = page / native_s
-    print(f"| `C=FT(A*SINX)` typed, computed and drawn into the picture | {page:.1f} us | "
-          f"{native_s:.1f} us (native, headless) | {ratio:.2f} | at most 5 | "
-          f"{verdict(ratio <= 5)} |")
-    size, names = fetched
-    print(f"| fetched before the first key wait, gzip -9 ({', '.join(names)}) | "
-          f"{size / 1000:.1f} KB | - | - | at most 300 KB | {verdict(size <= 300 * 1000)} |")
+        floor = os.path.join(work, "floor")
+        os.mkdir(floor)
+        with open(os.path.join(floor, "index.html"), "wb") as f:
+            f.write(FLOOR_PAGE)
+        with web.Served(dist) as served, web.Served(floor) as floor_served:
+            for _ in range(args.rounds):
+                fetched = browser_round(args, served.url, floor_served.url, dist, results)
+                native_round(args, vexa, numpy, work, results)
+    report(args, vexa, dist, results, fetched)
 
 
 if __name__ == "__main__":

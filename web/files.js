@@ -31,17 +31,45 @@ const vexaFiles = (() => {
 
   function signature(files) { return JSON.stringify([...files].sort()); }
 
+  // The store is opened as the page starts, while the program is still on its way; the
+  // runtime's IDBFS takes this connection when it is of the version and shape it would open
+  // itself (else it opens its own, upgrading a store that is new or older).
+  const opening = new Promise((resolve) => {
+    try {
+      const request = indexedDB.open(kDirectory);
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = (event) => {
+        event.preventDefault();
+        resolve(null);
+      };
+    } catch (e) {
+      resolve(null);
+    }
+  });
+
+  function offerConnection(idbfs, db) {
+    if (db === null) return;
+    if (db.version === idbfs.DB_VERSION && db.objectStoreNames.contains(idbfs.DB_STORE_NAME)) {
+      idbfs.dbs[kDirectory] = db;
+    } else {
+      db.close();
+    }
+  }
+
   function mount(module) {
     fs = module.FS;
     fs.mkdirTree(kDirectory);
     fs.mount(fs.filesystems.IDBFS, {}, kDirectory);
     module.addRunDependency('vexa-files');
-    fs.syncfs(true, (error) => {
-      if (error) report(`The stored files could not be read: ${error}`);
-      const files = listing();
-      stored = signature(files);
-      show(files, false);
-      module.removeRunDependency('vexa-files');
+    opening.then((db) => {
+      offerConnection(fs.filesystems.IDBFS, db);
+      fs.syncfs(true, (error) => {
+        if (error) report(`The stored files could not be read: ${error}`);
+        const files = listing();
+        stored = signature(files);
+        show(files, false);
+        module.removeRunDependency('vexa-files');
+      });
     });
   }
 

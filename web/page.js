@@ -39,7 +39,10 @@ const terminal = document.getElementById('terminal');
 // The font the frames are drawn in, loaded (or failed: then the fallback) before the first.
 const fontReady = document.fonts.load(`16px ${kFontFamily}`).catch(() => []);
 let windowFocused = true;
-const keyQueue = [];
+// The keys typed ahead, oldest first from keyQueueHead: a paste or a script's many keys are taken
+// one by one without moving the rest each time.
+let keyQueue = [];
+let keyQueueHead = 0;
 let keyWaiter = null;
 let pendingFrame = null;
 let audio = null;
@@ -91,6 +94,28 @@ function drawText(frame, font, item) {
   }
 }
 
+// The frame of a record as the program writes it (src/platform/web/web_frame.h): its size, the
+// character cell and the items, each [kind, [x, y, ...]] and for text [1, [x, y], characters].
+function readFrame(record) {
+  const frame = {
+    width: record[0], height: record[1], charWidth: record[2], lineHeight: record[3], items: [],
+  };
+  let at = 5;
+  for (let n = record[4]; n > 0; --n) {
+    const kind = record[at];
+    const points = Array.from(record.subarray(at + 2, at + 2 + 2 * record[at + 1]));
+    at += 2 + points.length;
+    if (kind === 1) {
+      const characters = String.fromCharCode(...record.subarray(at + 1, at + 1 + record[at]));
+      at += 1 + characters.length;
+      frame.items.push([kind, points, characters]);
+    } else {
+      frame.items.push([kind, points]);
+    }
+  }
+  return frame;
+}
+
 function draw(frame) {
   const ratio = window.devicePixelRatio || 1;
   canvas.style.width = `${frame.width}px`;
@@ -123,12 +148,23 @@ function draw(frame) {
   }
 }
 
+// The oldest key typed ahead, or -1 for none.
+function takeKey() {
+  if (keyQueueHead === keyQueue.length) return -1;
+  const code = keyQueue[keyQueueHead++];
+  if (keyQueueHead === keyQueue.length) {
+    keyQueue = [];
+    keyQueueHead = 0;
+  }
+  return code;
+}
+
 function deliver(codes) {
-  keyQueue.push(...codes);
-  if (keyWaiter !== null && keyQueue.length > 0) {
+  for (const code of codes) keyQueue.push(code);
+  if (keyWaiter !== null && keyQueueHead < keyQueue.length) {
     const resolve = keyWaiter;
     keyWaiter = null;
-    resolve(keyQueue.shift());
+    resolve(takeKey());
   }
 }
 
@@ -243,9 +279,17 @@ var Module = {
   bells: 0,
   console: '',
   exitStatus: null,
+  // The program compiled since the page's head asked for it (index.html).
+  instantiateWasm: (imports, receive) => {
+    vexaProgram.then((program) => WebAssembly.instantiate(program, imports)).then(receive)
+      .catch((error) => console.error(`VEXA could not be loaded: ${error}`));
+    return {};
+  },
+  // The stored files are read as soon as vexa.js runs, while the program is still being fetched
+  // and compiled: main waits for them.
+  preInit: [() => vexaFiles.mount(Module)],
   preRun: [() => {
     if (wantsTrace) Module.ENV.GSX_TRACE = kTracePath;
-    vexaFiles.mount(Module);
   }],
   onRuntimeInitialized: () => {
     // vexa.dat is the program's, as an installed one is: nobody writes it.
@@ -253,21 +297,25 @@ var Module = {
     Module.FS.chdir(vexaFiles.directory);
     vexaSettings.writeAssignSys(Module);
   },
+  // A key typed ahead, taken without waiting (-1: none).
+  vexaQueuedKey: takeKey,
   vexaNextKey: () => new Promise((resolve) => {
     // A statement that wrote a file has ended by now: its files go to the store.
     vexaFiles.store();
-    if (keyQueue.length > 0) resolve(keyQueue.shift()); else keyWaiter = resolve;
+    const code = takeKey();
+    if (code >= 0) resolve(code); else keyWaiter = resolve;
   }),
-  vexaShowFrame: (json) => {
-    // Frames are drawn once per animation frame, the latest only.
+  vexaShowFrame: (record) => {
+    // Frames are drawn once per animation frame, the latest only, from a copy of the record
+    // (the program's memory may move or change before then).
     // Drawn once the font is there, so that the first frame has its metrics too.
     if (pendingFrame === null) {
       fontReady.then(() => requestAnimationFrame(() => {
-        draw(pendingFrame);
+        draw(readFrame(pendingFrame));
         pendingFrame = null;
       }));
     }
-    pendingFrame = JSON.parse(json);
+    pendingFrame = record.slice();
   },
   vexaBell: () => { Module.bells += 1; beep(); },
   vexaConsole: (text) => { Module.console += text; },

@@ -2,19 +2,20 @@
 
 #include <emscripten.h>
 
-#include <cstdio>
+#include <cstdint>
 
 #include "platform/device.h"
-#include "platform/printable_ascii.h"
+#include "platform/web/web_frame.h"
 
 namespace platform {
 namespace {
 
-// The page's side (web/vexa.js): it resolves the promise with the next key's DOS code, draws
-// a frame, sounds the bell and shows console text.
+// The page's side (web/page.js): a key already typed (or -1), a promise of the next key's DOS
+// code, a frame handed over as the address and length of its record, the bell and console text.
+EM_JS(int, vexa_web_queued_key, (), { return Module.vexaQueuedKey(); });
 EM_ASYNC_JS(int, vexa_web_next_key, (), { return await Module.vexaNextKey(); });
-EM_JS(void, vexa_web_show_frame, (const char* frame),
-      { Module.vexaShowFrame(UTF8ToString(frame)); });
+EM_JS(void, vexa_web_show_frame, (const std::int32_t* record, int length),
+      { Module.vexaShowFrame(HEAP32.subarray(record >> 2, (record >> 2) + length)); });
 EM_JS(void, vexa_web_bell, (), { Module.vexaBell(); });
 EM_JS(void, vexa_web_console, (const char* text, int length),
       { Module.vexaConsole(UTF8ToString(text, length)); });
@@ -24,66 +25,14 @@ EM_JS(void, vexa_web_console, (const char* text, int length),
 constexpr TextMetrics kTextPageMetrics{kNormalisedExtent / TextPage::kColumns,
                                        kNormalisedExtent / TextPage::kRows};
 
-void append_number(std::string& out, int value) {
-  char digits[16];
-  int n = std::snprintf(digits, sizeof digits, "%d", value);
-  out.append(digits, static_cast<std::size_t>(n));
-}
-
-// Text as a JSON string of shown characters: only '"' and '\' need escaping then.
-void append_text(std::string& out, std::string_view characters) {
-  out += '"';
-  for (char ch : characters) {
-    char shown = shown_character(ch);
-    if (shown == '"' || shown == '\\') out += '\\';
-    out += shown;
-  }
-  out += '"';
-}
-
-// One item as [kind, [x, y, ...], "text"]: kind 0 a polyline, 1 text, 2 a background fill.
-void append_item(std::string& out, const PictureItem& item) {
-  out += '[';
-  append_number(out, static_cast<int>(item.kind));
-  out += ",[";
-  for (std::size_t i = 0; i < item.points.size(); ++i) {
-    if (i > 0) out += ',';
-    append_number(out, item.points[i].x);
-    out += ',';
-    append_number(out, item.points[i].y);
-  }
-  out += ']';
-  if (item.kind == PictureItem::Kind::text) {
-    out += ',';
-    append_text(out, item.characters);
-  }
-  out += ']';
-}
-
-// The frame the page draws: its size in pixels, the character cell and the items, as JSON.
-void write_frame(std::string& out, SnapshotSize size, TextMetrics cell, const Picture& picture) {
-  out.clear();
-  out += "{\"width\":";
-  append_number(out, size.width);
-  out += ",\"height\":";
-  append_number(out, size.height);
-  out += ",\"charWidth\":";
-  append_number(out, cell.char_width);
-  out += ",\"lineHeight\":";
-  append_number(out, cell.line_height);
-  out += ",\"items\":[";
-  bool first = true;
-  for (const PictureItem& item : picture.items()) {
-    if (!first) out += ',';
-    first = false;
-    append_item(out, item);
-  }
-  out += "]}";
-}
-
 }  // namespace
 
+// A key typed ahead is taken at once: the picture goes to the page, and the program returns to
+// the browser (unwinding its stack through ASYNCIFY and rewinding it after), only when it
+// really waits.
 int WebScreen::read_key() {
+  const int queued = vexa_web_queued_key();
+  if (queued >= 0) return queued;
   present();
   return vexa_web_next_key();
 }
@@ -102,7 +51,7 @@ void WebScreen::present() {
     }
     write_frame(frame_, size, kTextPageMetrics, page);
   }
-  vexa_web_show_frame(frame_.c_str());
+  vexa_web_show_frame(frame_.data(), static_cast<int>(frame_.size()));
 }
 
 void WebScreen::bell() {

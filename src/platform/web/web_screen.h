@@ -1,11 +1,13 @@
 #pragma once
-// The browser back end: the screen is a <canvas> that the page's renderer (web/vexa.js) draws
+// The browser back end: the screen is a <canvas> that the page's renderer (web/page.js) draws
 // from the picture kept here, and the keys are the page's key events, already DOS codes. Waiting
 // for a key returns to the browser's event loop (the program is built with ASYNCIFY) until the
-// page hands one over. Before each wait the picture and the text page go to the page, which
-// redraws once per animation frame.
+// page hands one over; a key typed ahead is taken without waiting. Before each wait the picture
+// or the text page goes to the page as a flat record (web_frame.h), which the page copies and
+// draws once per animation frame.
 
-#include <string>
+#include <cstdint>
+#include <vector>
 
 #include "platform/screen/screen_picture.h"
 #include "platform/screen/text_page.h"
@@ -39,7 +41,7 @@ class WebScreen final : public ScreenBackend {
   TextPage text_page_;
   bool graphics_shown_ = false;  ///< the graphics screen is up (else the text page shows)
   bool changed_ = true;
-  std::string frame_;  ///< the picture as handed to the page, kept for its storage
+  std::vector<std::int32_t> frame_;  ///< the record last handed to the page, kept for its storage
 };
 
 }  // namespace platform
