@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace platform {
 namespace {
@@ -52,6 +53,12 @@ double PaperPlacement::font_size(double advance_em, double line_em) const {
   const double cell_width = metrics_.char_width * layout_.width / kNormalisedExtent;
   const double cell_height = metrics_.line_height * layout_.height / kNormalisedExtent;
   return std::min(cell_width / advance_em, cell_height / line_em);
+}
+
+void append_number(std::string& out, double value) {
+  char text[32];
+  const int n = std::snprintf(text, sizeof text, "%.2f", value);
+  out.append(text, static_cast<std::size_t>(n));
 }
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 // page's upper left corner: the placement the native part's renderer gives them, so that the
 // browser's hard copies put every line where the native ones do.
 
+#include <string>
+
 #include "platform/device.h"
 #include "platform/gsx/paper_output.h"
 #include "platform/render/picture.h"
@@ -41,5 +43,8 @@ class PaperPlacement {
   int width_units_;
   int height_units_;
 };
+
+/// Appends value with two decimals, the precision of both page formats (a hundredth of a point).
+void append_number(std::string& out, double value);
 
 }  // namespace platform

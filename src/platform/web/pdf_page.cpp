@@ -19,16 +19,16 @@ constexpr double kCourierLine = 0.629 + 0.157;
 constexpr double kCourierDescent = 0.157;
 constexpr double kLineWidth = 0.5;
 
-void append_number(std::string& out, double value) {
-  char text[32];
-  const int n = std::snprintf(text, sizeof text, "%.2f ", value);
-  out.append(text, static_cast<std::size_t>(n));
+// An operand of a drawing operator: PDF separates them by spaces.
+void append_operand(std::string& out, double value) {
+  append_number(out, value);
+  out += ' ';
 }
 
 // A point of the picture on the page, PDF's way up.
 void append_point(std::string& out, const PaperPlacement& place, NormalisedPoint p) {
-  append_number(out, place.x(p.x));
-  append_number(out, place.layout().page_height - place.y(p.y));
+  append_operand(out, place.x(p.x));
+  append_operand(out, place.layout().page_height - place.y(p.y));
 }
 
 void append_path(std::string& out, const PaperPlacement& place,
@@ -43,10 +43,10 @@ void append_path(std::string& out, const PaperPlacement& place,
 void append_white_box(std::string& out, const PaperLayout& layout, double left, double top,
                       double right, double bottom) {
   out += "1 g ";
-  append_number(out, left);
-  append_number(out, layout.page_height - bottom);
-  append_number(out, right - left);
-  append_number(out, bottom - top);
+  append_operand(out, left);
+  append_operand(out, layout.page_height - bottom);
+  append_operand(out, right - left);
+  append_operand(out, bottom - top);
   out += "re f\n";
 }
 
@@ -59,10 +59,10 @@ void append_text(std::string& out, const PaperPlacement& place, const PictureIte
     const char ch = shown_character(item.characters[k]);
     if (ch == ' ') continue;
     out += "BT /F1 ";
-    append_number(out, size);
+    append_operand(out, size);
     out += "Tf ";
-    append_number(out, place.cell_centre(item, static_cast<int>(k)) - kCourierAdvance * size / 2);
-    append_number(out, place.layout().page_height - box.bottom + kCourierDescent * size);
+    append_operand(out, place.cell_centre(item, static_cast<int>(k)) - kCourierAdvance * size / 2);
+    append_operand(out, place.layout().page_height - box.bottom + kCourierDescent * size);
     out += "Td (";
     if (ch == '(' || ch == ')' || ch == '\\') out += '\\';
     out += ch;
@@ -77,7 +77,7 @@ std::string drawing(const Picture& picture, const TextMetrics& metrics, const Pa
   std::string out;
   append_white_box(out, layout, layout.left, layout.top, layout.left + layout.width,
                    layout.top + layout.height);
-  append_number(out, kLineWidth);
+  append_operand(out, kLineWidth);
   out += "w 2 J 0 j 0 G\n";
   for (const PictureItem& item : picture.items()) {
     switch (item.kind) {
@@ -103,8 +103,8 @@ std::string pdf_page(const Picture& picture, const TextMetrics& metrics,
                      const PaperLayout& layout) {
   const std::string contents = drawing(picture, metrics, layout);
   std::string media_box;
-  append_number(media_box, layout.page_width);
-  append_number(media_box, layout.page_height);
+  append_operand(media_box, layout.page_width);
+  append_operand(media_box, layout.page_height);
   const std::vector<std::string> objects = {
       "<< /Type /Catalog /Pages 2 0 R >>",
       "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",

@@ -1,7 +1,6 @@
 // An SVG image written by hand: the page's size in points, the picture's area white, then each
 // item in order as a polyline, a white polygon, or a white box with its characters.
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,12 +16,6 @@ namespace {
 constexpr double kGlyphAdvance = 0.602;
 constexpr double kGlyphLine = 1.164;
 constexpr double kGlyphDescent = 0.236;
-
-void append_number(std::string& out, double value) {
-  char text[32];
-  const int n = std::snprintf(text, sizeof text, "%.2f", value);
-  out.append(text, static_cast<std::size_t>(n));
-}
 
 void append_points(std::string& out, const PaperPlacement& place,
                    const std::vector<NormalisedPoint>& points) {
