@@ -222,46 +222,29 @@ void widen_baseline(const std::int32_t* from, double* to) {
 void convolution_sums(const double* left, const double* right, double* out) {
   const Padded<double> padded(right);
 #if defined(__x86_64__)
-  switch (simd_path()) {
-    case SimdPath::kAvx512:
-      return convolution_avx512(left, padded.origin(), out);
-    case SimdPath::kAvx2:
-      return convolution_avx2(left, padded.origin(), out);
-    case SimdPath::kBaseline:
-      break;
-  }
-#endif
+  simd_variant(convolution_baseline, convolution_avx2, convolution_avx512)(left, padded.origin(),
+                                                                           out);
+#else
   convolution_baseline(left, padded.origin(), out);
+#endif
 }
 
 namespace {
 
 Reach truncate_to_int32(const double* from, std::int32_t* to) {
 #if defined(__x86_64__)
-  switch (simd_path()) {
-    case SimdPath::kAvx512:
-      return truncate_avx512(from, to);
-    case SimdPath::kAvx2:
-      return truncate_avx2(from, to);
-    case SimdPath::kBaseline:
-      break;
-  }
-#endif
+  return simd_variant(truncate_baseline, truncate_avx2, truncate_avx512)(from, to);
+#else
   return truncate_baseline(from, to);
+#endif
 }
 
 void widen(const std::int32_t* from, double* to) {
 #if defined(__x86_64__)
-  switch (simd_path()) {
-    case SimdPath::kAvx512:
-      return widen_avx512(from, to);
-    case SimdPath::kAvx2:
-      return widen_avx2(from, to);
-    case SimdPath::kBaseline:
-      break;
-  }
-#endif
+  simd_variant(widen_baseline, widen_avx2, widen_avx512)(from, to);
+#else
   widen_baseline(from, to);
+#endif
 }
 
 }  // namespace

@@ -302,16 +302,10 @@ void transform_baseline(bool forward, bool centred, const TransformArrays& array
 
 void radix2_transform(bool forward, bool centred, const TransformArrays& arrays) {
 #if defined(__x86_64__)
-  switch (simd_path()) {
-    case SimdPath::kAvx512:
-      return transform_avx512(forward, centred, arrays);
-    case SimdPath::kAvx2:
-      return transform_avx2(forward, centred, arrays);
-    case SimdPath::kBaseline:
-      break;
-  }
-#endif
+  simd_variant(transform_baseline, transform_avx2, transform_avx512)(forward, centred, arrays);
+#else
   transform_baseline(forward, centred, arrays);
+#endif
 }
 
 }  // namespace vexa

@@ -148,17 +148,7 @@ bool halfword_convolution_sums(const std::int32_t* left, const std::int32_t* rig
                                std::int32_t* out) {
   const LeftPairs left_pairs(left);
   const RightPairs right_pairs(right);
-  switch (simd_path()) {
-    case SimdPath::kAvx512:
-      sums_avx512(left_pairs, right_pairs, out);
-      break;
-    case SimdPath::kAvx2:
-      sums_avx2(left_pairs, right_pairs, out);
-      break;
-    case SimdPath::kBaseline:
-      sums_sse2(left_pairs, right_pairs, out);
-      break;
-  }
+  simd_variant(sums_sse2, sums_avx2, sums_avx512)(left_pairs, right_pairs, out);
   return true;
 }
 

@@ -23,4 +23,11 @@ bool simd_path_supported(SimdPath path);
 /// "baseline", "avx2" or "avx512".
 const char* simd_path_name(SimdPath path);
 
+/// Of a kernel's variants, one for each path in path order, the one for the path taken now.
+template <class Kernel>
+Kernel simd_variant(Kernel baseline, Kernel avx2, Kernel avx512) {
+  const Kernel variants[] = {baseline, avx2, avx512};
+  return variants[static_cast<int>(simd_path())];
+}
+
 }  // namespace vexa

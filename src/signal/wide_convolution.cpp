@@ -272,16 +272,10 @@ constexpr int kBlockAvx512 = 32;
 
 void wide_convolution_sums(const std::int32_t* left, const std::int32_t* right, std::int32_t* out) {
 #if defined(__x86_64__)
-  switch (simd_path()) {
-    case SimdPath::kAvx512:
-      return wide_avx512(left, right, out);
-    case SimdPath::kAvx2:
-      return wide_avx2(left, right, out);
-    case SimdPath::kBaseline:
-      break;
-  }
-#endif
+  simd_variant(wide_baseline, wide_avx2, wide_avx512)(left, right, out);
+#else
   wide_baseline(left, right, out);
+#endif
 }
 
 }  // namespace vexa
