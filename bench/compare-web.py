@@ -33,7 +33,7 @@ so that the time is the program's and not the DevTools protocol's: the program t
 typed ahead, without returning to the browser between them.
 
   bench/compare-web.py [--build build] [--dist build-web/dist] [--rounds 5]
-                       [--statements 20000] [--warm-up 20000] [--cpu 0]
+                       [--statements 20000] [--warm-up 40000] [--cpu 0]
 """
 
 import argparse
@@ -248,8 +248,8 @@ def native_round(args, vexa, numpy, work, results):
 def report(args, vexa, dist, results, fetched):
     m = {k: native.median(v) for k, v in results.items()}
     print(f"browser: {dist} in {args.chromium}; native: {vexa}; {args.rounds} rounds, Chromium "
-          f"and every native command pinned to cpu {args.cpu}; {args.statements} statements; "
-          "medians")
+          f"and every native command pinned to cpu {args.cpu}; {args.statements} statements after "
+          f"{args.warm_up}; medians")
     print()
     print("| work | browser | beside | ratio | target | met |")
     print("|---|---|---|---|---|---|")
@@ -290,7 +290,7 @@ def main():
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--statements", type=int, default=20000,
                         help="statements of each edition's timed run")
-    parser.add_argument("--warm-up", type=int, default=20000,
+    parser.add_argument("--warm-up", type=int, default=40000,
                         help="statements each edition runs before the timed ones")
     parser.add_argument("--cpu", type=int, default=0)
     parser.add_argument("--python", default="/usr/bin/python3", help="the python that has numpy")
