@@ -14,11 +14,17 @@ met:
       the same way: the floor of the browser and the machine, which no program can go below.
   C=FT(A*SINX) typed, computed and drawn into the picture, in the page: at most 5x the native
       program's headless statement (timed as bench/compare-statement.py times it: a run of many
-      statements less a run of none, with the page's ASSIGN.SYS). Both run as many statements
-      (--statements), so that each is timed after the same warm-up. The browser's time ends when
-      the program has ended (its exit callback), with the picture ready for the page: painting
-      it on the canvas is the browser's work once per animation frame, which the program does
-      not wait for, and is not counted.
+      statements less a shorter run, with the page's ASSIGN.SYS). Both editions first run the
+      same warm-up (--warm-up statements) and then the timed ones (--statements), so that what
+      is timed is a statement once the program runs at its pace: the browser compiles the hot
+      functions of the wasm again, with its optimising compiler, while the program runs, here
+      on the one processor it has, and that one-time cost would otherwise be spread over the
+      statements timed (the row below the statement's shows the warm-up's statements with it).
+      The native run with the warm-up less the run of the warm-up alone gives the native time;
+      the page's is taken inside one run, from the program's taking the first key of the first
+      timed statement to its taking the first key after the last, when that statement's
+      picture is ready for the page: painting it on the canvas is the browser's work once per
+      animation frame, which the program does not wait for, and is not counted.
   everything the page fetched before its first key wait, each file compressed by gzip -9:
       at most 300 KB
 
@@ -27,7 +33,7 @@ so that the time is the program's and not the DevTools protocol's: the program t
 typed ahead, without returning to the browser between them.
 
   bench/compare-web.py [--build build] [--dist build-web/dist] [--rounds 5]
-                       [--statements 20000] [--cpu 0]
+                       [--statements 20000] [--warm-up 40000] [--cpu 0]
 """
 
 import argparse
@@ -83,16 +89,32 @@ FIRST_KEY_WAIT_PROBE = """
 })();
 """
 
-# Hands the keys over at once and resolves with the milliseconds until the program ended.
+# Hands the keys over at once and resolves with the milliseconds until the program ended, and
+# the time (from the same start) at which the program took each key whose place (counted from 0)
+# is in marks. The first key goes straight to the program, which is waiting for it; it takes
+# every later one through the key hook, as typed ahead.
 RUN_KEYS = """
 new Promise((done) => {
   const codes = Array.from(%s, (c) => c.charCodeAt(0)).map((c) => c === 10 ? 13 : c);
+  const marks = %s;
+  const marked = [];
   const ended = Module.vexaEnded;
+  const queued = Module.vexaQueuedKey;
+  let taken = 1;
   let start = 0;
+  Module.vexaQueuedKey = () => {
+    const code = queued();
+    if (code >= 0) {
+      if (marks.includes(taken)) marked.push(performance.now() - start);
+      ++taken;
+    }
+    return code;
+  };
   Module.vexaEnded = (status) => {
     const ms = performance.now() - start;
+    Module.vexaQueuedKey = queued;
     ended(status);
-    done(ms);
+    done({ms, marked});
   };
   start = performance.now();
   Module.vexaType(codes);
@@ -117,12 +139,17 @@ def page_load(browser, url):
     return waited[0], waited[1]
 
 
-def page_run_ms(browser, url, keys):
+def page_run(browser, url, keys, marks):
+    """The milliseconds until the program ended, and when it took the keys at marks."""
     page_load(browser, url)
     browser.wait_for("Module.vexaWaiting()")
-    result = browser.call("Runtime.evaluate", expression=RUN_KEYS % json.dumps(keys),
+    result = browser.call("Runtime.evaluate",
+                          expression=RUN_KEYS % (json.dumps(keys), json.dumps(marks)),
                           awaitPromise=True, returnByValue=True)
-    return result["result"]["value"]
+    value = result["result"]["value"]
+    if len(value["marked"]) != len(marks):
+        raise RuntimeError(f"the program took {len(value['marked'])} of the marked keys")
+    return value["ms"], value["marked"]
 
 
 def fetched_gzip_bytes(dist, urls):
@@ -152,14 +179,15 @@ def pinned_to(cpu):
         os.sched_setaffinity(0, before)
 
 
-def native_statement_us(vexa, cpu, work, statements, env):
-    """The native headless statement in microseconds: many statements less none."""
+def native_statement_us(vexa, cpu, work, statements, warm_up, env):
+    """The native headless statement in microseconds: the warm-up and many statements less the
+    warm-up alone."""
     none = os.path.join(work, "none.keys")
     many = os.path.join(work, "many.keys")
     with open(none, "w") as f:
-        f.write(START_KEYS + "EXIT\n")
+        f.write(START_KEYS + STATEMENT * warm_up + "EXIT\n")
     with open(many, "w") as f:
-        f.write(START_KEYS + STATEMENT * statements + "EXIT\n")
+        f.write(START_KEYS + STATEMENT * (warm_up + statements) + "EXIT\n")
     with pinned_to(cpu):
         empty, _, _ = native.run_measured([vexa], stdin_path=none, env=env, cwd=work)
         full, _, _ = native.run_measured([vexa], stdin_path=many, env=env, cwd=work)
@@ -184,9 +212,17 @@ def browser_round(args, url, floor_url, dist, results):
         for _ in range(2):
             page_load(browser, floor_url)
         results["floor_wait"].append(page_load(browser, floor_url)[0] / 1e3)
-        empty = page_run_ms(browser, url, START_KEYS + "EXIT\n")
-        full = page_run_ms(browser, url, START_KEYS + STATEMENT * args.statements + "EXIT\n")
-        results["page_stmt"].append((full - empty) / args.statements * 1e3)
+        # One run: the warm-up and the timed statements, each timed from the program's taking
+        # the first key of its first statement to its taking the first key after its last.
+        first = len(START_KEYS)
+        warmed = first + len(STATEMENT) * args.warm_up
+        done = warmed + len(STATEMENT) * args.statements
+        _, (at_first, at_warmed, at_done) = page_run(
+            browser, url, START_KEYS + STATEMENT * (args.warm_up + args.statements) + "EXIT\n",
+            [first, warmed, done])
+        results["page_stmt"].append((at_done - at_warmed) / args.statements * 1e3)
+        if args.warm_up:
+            results["page_warm_up"].append((at_warmed - at_first) / args.warm_up * 1e3)
         return fetched_gzip_bytes(dist, urls)
     finally:
         browser.close()
@@ -198,7 +234,8 @@ def native_round(args, vexa, numpy, work, results):
     env = dict(os.environ, GSX_SCREEN="headless")
     env.pop("GSX_TRACE", None)
     env.pop("GSX_SNAPSHOT", None)
-    results["native_stmt"].append(native_statement_us(vexa, args.cpu, work, args.statements, env))
+    results["native_stmt"].append(
+        native_statement_us(vexa, args.cpu, work, args.statements, args.warm_up, env))
     if numpy:
         # The OpenBLAS settings some machines carry for older builds slow a current numpy down.
         numpy_env = {k: v for k, v in os.environ.items()
@@ -211,8 +248,8 @@ def native_round(args, vexa, numpy, work, results):
 def report(args, vexa, dist, results, fetched):
     m = {k: native.median(v) for k, v in results.items()}
     print(f"browser: {dist} in {args.chromium}; native: {vexa}; {args.rounds} rounds, Chromium "
-          f"and every native command pinned to cpu {args.cpu}; {args.statements} statements; "
-          "medians")
+          f"and every native command pinned to cpu {args.cpu}; {args.statements} statements after "
+          f"{args.warm_up}; medians")
     print()
     print("| work | browser | beside | ratio | target | met |")
     print("|---|---|---|---|---|---|")
@@ -235,6 +272,11 @@ def report(args, vexa, dist, results, fetched):
     print(f"| `C=FT(A*SINX)` typed, computed and drawn into the picture | {page:.1f} us | "
           f"{native_s:.1f} us (native, headless) | {ratio:.2f} | at most 5 | "
           f"{verdict(ratio <= 5)} |")
+    warm_up = m["page_warm_up"]
+    if warm_up is not None:
+        print(f"| the same, each of the first {args.warm_up} statements of a page (its compiling "
+              f"included) | {warm_up:.1f} us | {native_s:.1f} us (native, headless) | "
+              f"{warm_up / native_s:.2f} | - | - |")
     size, names = fetched
     print(f"| fetched before the first key wait, gzip -9 ({', '.join(names)}) | "
           f"{size / 1000:.1f} KB | - | - | at most 300 KB | {verdict(size <= 300 * 1000)} |")
@@ -248,6 +290,8 @@ def main():
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--statements", type=int, default=20000,
                         help="statements of each edition's timed run")
+    parser.add_argument("--warm-up", type=int, default=40000,
+                        help="statements each edition runs before the timed ones")
     parser.add_argument("--cpu", type=int, default=0)
     parser.add_argument("--python", default="/usr/bin/python3", help="the python that has numpy")
     args = parser.parse_args()
@@ -262,7 +306,7 @@ def main():
     numpy = native.has_numpy(args.python)
 
     results = {k: [] for k in ("first_wait", "floor_wait", "numpy_start", "page_stmt",
-                               "native_stmt")}
+                               "page_warm_up", "native_stmt")}
     fetched = (0, [])
     with tempfile.TemporaryDirectory(prefix="vexa-compare-web-") as work:
         shutil.copy(data, work)
