@@ -25,6 +25,7 @@ tools only (install-deps.sh --bench); a missing numpy shows as "-".
 import argparse
 import ctypes
 import ctypes.util
+import importlib
 import json
 import os
 import shutil
@@ -34,6 +35,11 @@ import subprocess
 import sys
 import tempfile
 import time
+
+# The peak and median readers and the numpy check are the statement comparison's.
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+statement = importlib.import_module("compare-statement")
+read_peak, median, has_numpy = statement.read_peak, statement.median, statement.has_numpy
 
 KEYS_PER_ITERATION = 22  # of BM_KeyTypedToShown: ABCDEFGH, eight rub-outs, DEBUG and Enter
 GNU_TIME = "/usr/bin/time"
@@ -75,14 +81,6 @@ def run_benchmark(bench, name, cpu, rounds, env):
     cpu_us = statistics.median(b["cpu_time"] for b in runs)  # the benchmarks report in us
     peak = max((b["VmHWM_kB"] for b in runs if "VmHWM_kB" in b), default=None)
     return cpu_us, peak
-
-
-def read_peak(peak_file):
-    try:
-        with open(peak_file) as f:
-            return int(f.read().split()[-1])
-    except (OSError, ValueError, IndexError):
-        return None
 
 
 class Keyboard:
@@ -183,15 +181,9 @@ def numpy_peak(python):
 
 def find_numpy_python(asked):
     for python in [asked] if asked else ["python3", "/usr/bin/python3"]:
-        if shutil.which(python) and subprocess.run([python, "-c", "import numpy"],
-                                                   stderr=subprocess.DEVNULL).returncode == 0:
+        if shutil.which(python) and has_numpy(python):
             return python
     return None
-
-
-def median(values):
-    values = [v for v in values if v is not None]
-    return statistics.median(values) if values else None
 
 
 def main():
