@@ -16,10 +16,6 @@
 #include "signal/simd_vector.h"
 #include "signal/transform_constants.h"
 
-// No vector crosses a call boundary: every function taking one is inlined into the entry point
-// compiled for its instruction set, so the ABI note on vector arguments does not apply.
-#pragma GCC diagnostic ignored "-Wpsabi"
-
 namespace vexa {
 namespace {
 

@@ -23,10 +23,7 @@ struct Lanes {
 template <class V>
 inline constexpr int kLanes = static_cast<int>(sizeof(V) / sizeof(std::declval<V&>()[0]));
 
-// These are always inlined into a function compiled for the vectors' instruction set: no vector
-// crosses a call, so the ABI note on passing them does not apply.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpsabi"
+// These are always inlined into a function compiled for the vectors' instruction set.
 
 /// The vector at p, which needs no alignment.
 template <class V, class T>
@@ -49,7 +46,5 @@ template <class V, class T>
   for (int i = 0; i < kLanes<V>; ++i) v[i] = x;
   return v;
 }
-
-#pragma GCC diagnostic pop
 
 }  // namespace vexa::simd

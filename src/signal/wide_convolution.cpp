@@ -23,10 +23,6 @@
 #include <immintrin.h>
 #endif
 
-// No vector crosses a call boundary: every function taking one is inlined into the entry point
-// compiled for its instruction set, so the ABI note on vector arguments does not apply.
-#pragma GCC diagnostic ignored "-Wpsabi"
-
 namespace vexa {
 namespace {
 
