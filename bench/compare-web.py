@@ -2,9 +2,9 @@
 """The browser edition beside the native program and numpy, in one run.
 
 Each round starts a fresh headless Chromium pinned to one processor (taskset: the browser's
-every process, page and compiler threads included) with the browser cache off, and the native
-commands pinned to the same processor; the table shows the medians and whether each target is
-met:
+every process, page and compiler threads included), served files it must not cache (as on a
+first visit), and the native commands pinned to the same processor; the table shows the medians
+and whether each target is met:
 
   the first key wait of a page load (the first title page), from the start of the navigation
       (the page's time origin, where a user's wait starts) to the program's first wait for a
@@ -12,6 +12,8 @@ met:
       'import numpy'` (without the OpenBLAS settings for older builds, which slow a current
       numpy). Beside it, the same wait of a page that does nothing but wait at once, served
       the same way: the floor of the browser and the machine, which no program can go below.
+      Below it, when the page first takes a key: the stored files are read into the working
+      directory once the program waits (keys typed before are held, not lost).
   C=FT(A*SINX) typed, computed and drawn into the picture, in the page: at most 5x the native
       program's headless statement (timed as bench/compare-statement.py times it: a run of many
       statements less a shorter run, with the page's ASSIGN.SYS). Both editions first run the
@@ -131,8 +133,18 @@ FLOOR_PAGE = b"""<!doctype html>
 """
 
 
+def first_key_taken(browser):
+    """Milliseconds from the loaded page's time origin until it hands the program keys."""
+    return browser.wait_for("performance.getEntriesByName('vexa-files-loaded').map("
+                            "(entry) => entry.startTime)[0]")
+
+
 def page_load(browser, url):
-    """Loads the page: milliseconds to the first key wait, and the URLs fetched before it."""
+    """Loads the page: milliseconds to the first key wait, and the URLs fetched before it. The
+    page before it is left first (for an empty one), as a user's new tab or a link from another
+    site has no program of this page to end before the navigation."""
+    browser.call("Page.navigate", url="about:blank")
+    browser.wait_for("document.readyState === 'complete' && location.href === 'about:blank'")
     browser.call("Page.navigate", url=url)
     waited = browser.wait_for("window.vexaFirstKeyWait !== undefined && "
                               "[window.vexaFirstKeyWait, window.vexaFetched]")
@@ -200,15 +212,16 @@ def browser_round(args, url, floor_url, dist, results):
     scratch = tempfile.mkdtemp(prefix="vexa-compare-web-browser-")
     browser = web.Browser(args.chromium, scratch, prefix=("taskset", "-c", str(args.cpu)))
     try:
+        # The server sends nothing to cache; DevTools' network domain stays off, since its record
+        # of every response (their bodies copied in) slows a load down by as much as it takes.
         browser.call("Page.enable")
-        browser.call("Network.enable")
-        browser.call("Network.setCacheDisabled", cacheDisabled=True)
         browser.call("Page.addScriptToEvaluateOnNewDocument", source=FIRST_KEY_WAIT_PROBE)
         # Two loads warm the browser itself up, as a user's open browser is.
         for _ in range(2):
             page_load(browser, url)
         first_wait, urls = page_load(browser, url)
         results["first_wait"].append(first_wait / 1e3)
+        results["first_key"].append(first_key_taken(browser) / 1e3)
         for _ in range(2):
             page_load(browser, floor_url)
         results["floor_wait"].append(page_load(browser, floor_url)[0] / 1e3)
@@ -263,6 +276,11 @@ def report(args, vexa, dist, results, fetched):
           f"{'-' if numpy_start is None else f'{numpy_start * 1e3:.1f} ms'} (`import numpy`) | "
           f"{'-' if ratio is None else f'{ratio:.2f}'} | at most 0.5 | "
           f"{verdict(None if ratio is None else ratio <= 0.5)} |")
+    key = m["first_key"]
+    ratio = None if numpy_start is None else key / numpy_start
+    print(f"| the page's first key taken (its stored files loaded) | {key * 1e3:.1f} ms | "
+          f"{'-' if numpy_start is None else f'{numpy_start * 1e3:.1f} ms'} (`import numpy`) | "
+          f"{'-' if ratio is None else f'{ratio:.2f}'} | - | - |")
     ratio = None if numpy_start is None else floor / numpy_start
     print(f"| the same, of a page that only waits (the floor) | {floor * 1e3:.1f} ms | "
           f"{'-' if numpy_start is None else f'{numpy_start * 1e3:.1f} ms'} (`import numpy`) | "
@@ -305,7 +323,7 @@ def main():
         sys.exit(f"compare-web: no browser edition in {args.dist} (scripts/web.sh --build-only)")
     numpy = native.has_numpy(args.python)
 
-    results = {k: [] for k in ("first_wait", "floor_wait", "numpy_start", "page_stmt",
+    results = {k: [] for k in ("first_wait", "first_key", "floor_wait", "numpy_start", "page_stmt",
                                "page_warm_up", "native_stmt")}
     fetched = (0, [])
     with tempfile.TemporaryDirectory(prefix="vexa-compare-web-") as work:

@@ -14,4 +14,4 @@ cmake --build --preset web
 [ "${1:-}" = --build-only ] && exit 0
 port=${PORT:-8080}
 echo "VEXA in the browser: http://127.0.0.1:$port/"
-exec python3 -m http.server --bind 127.0.0.1 --directory build-web/dist "$port"
+exec python3 -m http.server --protocol HTTP/1.1 --bind 127.0.0.1 --directory build-web/dist "$port"

@@ -1,6 +1,7 @@
 // The working directory of VEXA in the browser: a folder kept in the browser's IndexedDB, loaded
-// before the program starts and written back whenever the program waits for a key and a file
-// has changed (SAVE, PRINT and PLOT write theirs within one statement; an upload at once). The
+// when the program first waits for a key (it takes that key once the folder is loaded) and
+// written back whenever the program waits for a key and a file has changed (SAVE, PRINT and
+// PLOT write theirs within one statement; an upload at once). The
 // page lists its files for download, offers each new hard copy as soon as it is written, and
 // takes uploads for FILE and RESTORE.
 'use strict';
@@ -15,6 +16,10 @@ const vexaFiles = (() => {
 
   let fs = null;
   let stored = null;  // the listing last written to the store (null: not loaded yet)
+  let loading = false;
+  let markLoaded = null;
+  // Settled once the stored files are in the folder (or could not be read).
+  const loaded = new Promise((resolve) => { markLoaded = resolve; });
   let storing = false;
   let shown = new Map();  // name to signature, as the list shows them
   let shownSignature = null;
@@ -31,45 +36,26 @@ const vexaFiles = (() => {
 
   function signature(files) { return JSON.stringify([...files].sort()); }
 
-  // The store is opened as the page starts, while the program is still on its way; the
-  // runtime's IDBFS takes this connection when it is of the version and shape it would open
-  // itself (else it opens its own, upgrading a store that is new or older).
-  const opening = new Promise((resolve) => {
-    try {
-      const request = indexedDB.open(kDirectory);
-      request.onsuccess = () => resolve(request.result);
-      request.onerror = (event) => {
-        event.preventDefault();
-        resolve(null);
-      };
-    } catch (e) {
-      resolve(null);
-    }
-  });
-
-  function offerConnection(idbfs, db) {
-    if (db === null) return;
-    if (db.version === idbfs.DB_VERSION && db.objectStoreNames.contains(idbfs.DB_STORE_NAME)) {
-      idbfs.dbs[kDirectory] = db;
-    } else {
-      db.close();
-    }
-  }
-
   function mount(module) {
     fs = module.FS;
     fs.mkdirTree(kDirectory);
     fs.mount(fs.filesystems.IDBFS, {}, kDirectory);
-    module.addRunDependency('vexa-files');
-    opening.then((db) => {
-      offerConnection(fs.filesystems.IDBFS, db);
-      fs.syncfs(true, (error) => {
-        if (error) report(`The stored files could not be read: ${error}`);
-        const files = listing();
-        stored = signature(files);
-        show(files, false);
-        module.removeRunDependency('vexa-files');
-      });
+  }
+
+  // Reads the stored files into the folder, once. The program starts without them: nothing
+  // reads the folder before the first key, which the page hands over only once they are in
+  // (loaded). The store is opened when the program first waits for a key, so that its opening
+  // takes nothing from the program's start.
+  function load() {
+    if (loading) return;
+    loading = true;
+    fs.syncfs(true, (error) => {
+      if (error) report(`The stored files could not be read: ${error}`);
+      const files = listing();
+      stored = signature(files);
+      show(files, false);
+      performance.mark('vexa-files-loaded');
+      markLoaded();
     });
   }
 
@@ -189,6 +175,8 @@ const vexaFiles = (() => {
   }
 
   async function upload(fileList) {
+    // Loading the store replaces what the folder holds: an upload waits for it.
+    await loaded;
     const refused = [];
     for (const file of fileList) {
       const name = uploadName(file.name);
@@ -215,5 +203,5 @@ const vexaFiles = (() => {
     });
   }
 
-  return { directory: kDirectory, mount, store, inStore, afterStoring, upload, start };
+  return { directory: kDirectory, loaded, mount, load, store, inStore, afterStoring, upload, start };
 })();

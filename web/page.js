@@ -44,6 +44,8 @@ let windowFocused = true;
 let keyQueue = [];
 let keyQueueHead = 0;
 let keyWaiter = null;
+// The program takes no key until the working directory holds the stored files.
+let filesLoaded = false;
 let pendingFrame = null;
 let audio = null;
 
@@ -148,9 +150,9 @@ function draw(frame) {
   }
 }
 
-// The oldest key typed ahead, or -1 for none.
+// The oldest key typed ahead, or -1 for none (or while the stored files are still loading).
 function takeKey() {
-  if (keyQueueHead === keyQueue.length) return -1;
+  if (!filesLoaded || keyQueueHead === keyQueue.length) return -1;
   const code = keyQueue[keyQueueHead++];
   if (keyQueueHead === keyQueue.length) {
     keyQueue = [];
@@ -161,7 +163,7 @@ function takeKey() {
 
 function deliver(codes) {
   for (const code of codes) keyQueue.push(code);
-  if (keyWaiter !== null && keyQueueHead < keyQueue.length) {
+  if (keyWaiter !== null && filesLoaded && keyQueueHead < keyQueue.length) {
     const resolve = keyWaiter;
     keyWaiter = null;
     resolve(takeKey());
@@ -285,8 +287,8 @@ var Module = {
       .catch((error) => console.error(`VEXA could not be loaded: ${error}`));
     return {};
   },
-  // The stored files are read as soon as vexa.js runs, while the program is still being fetched
-  // and compiled: main waits for them.
+  // The working directory; its stored files are read once the program waits for its first key
+  // (files.js).
   preInit: [() => vexaFiles.mount(Module)],
   preRun: [() => {
     if (wantsTrace) Module.ENV.GSX_TRACE = kTracePath;
@@ -300,6 +302,7 @@ var Module = {
   // A key typed ahead, taken without waiting (-1: none).
   vexaQueuedKey: takeKey,
   vexaNextKey: () => new Promise((resolve) => {
+    vexaFiles.load();
     // A statement that wrote a file has ended by now: its files go to the store.
     vexaFiles.store();
     const code = takeKey();
@@ -324,7 +327,8 @@ var Module = {
     Module.exitStatus = status;
     document.getElementById('ended').style.display = 'block';
   },
-  vexaWaiting: () => keyWaiter !== null,
+  // Whether the program waits for a key it can take now.
+  vexaWaiting: () => keyWaiter !== null && filesLoaded,
   vexaTrace: () => Module.FS.readFile(kTracePath, { encoding: 'utf8' }),
   vexaType: (codes) => deliver(codes),
 };
@@ -354,5 +358,9 @@ document.getElementById('restart').addEventListener(
   'click', () => vexaFiles.afterStoring(() => location.reload()));
 vexaSettings.start();
 vexaFiles.start();
+vexaFiles.loaded.then(() => {
+  filesLoaded = true;
+  deliver([]);
+});
 focusKeys();
 showFocus();

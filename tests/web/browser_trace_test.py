@@ -90,6 +90,15 @@ class Served:
 
 
 class Quiet(http.server.SimpleHTTPRequestHandler):
+    # Connections are kept open, as any web host keeps them: a page's files come over a few
+    # connections, not one each.
+    protocol_version = "HTTP/1.1"
+
+    # Nothing is kept in the browser's cache: each load fetches the page as a first visit does.
+    def end_headers(self):
+        self.send_header("Cache-Control", "no-store")
+        super().end_headers()
+
     def log_message(self, *_):
         pass
 
