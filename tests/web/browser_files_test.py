@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Files in the browser edition, against the native program run headless in a folder of its own:
-SAVE, a reload of the page and RESTORE give the arrays back; uploaded files are read by FILE and
+SAVE, a reload of the page and RESTORE give the arrays back, even when the keys come before the
+stored files are in; uploaded files are read by FILE and
 RESTORE; PRINT and PLOT offer their files as downloads, the HP-GL program byte for byte the native
 one, the PDF page and the SVG preview well formed; the settings chosen on the page are the
 devices of the next start. Every trace equals the native trace of the same keys.
@@ -89,6 +90,30 @@ class Page:
         self.browser.wait_for("vexaFiles.inStore()")
         return self.browser.evaluate("Module.vexaTrace()"), int(status)
 
+    def run_typed_at_start(self, keys):
+        """Loads the page anew with the keys handed over as soon as its scripts have run, before
+        the program has started: its trace and exit status, and whether the keys came before
+        the stored files were in."""
+        codes = [13 if c == "\n" else ord(c) for c in keys]
+        # Scripts for new documents run only with the page domain on.
+        self.browser.call("Page.enable")
+        script = self.browser.call("Page.addScriptToEvaluateOnNewDocument", source=f"""
+            document.addEventListener('DOMContentLoaded', () => {{
+              window.typedEarly = performance.getEntriesByName('vexa-files-loaded').length === 0;
+              Module.vexaType({codes});
+            }});""")["identifier"]
+        try:
+            self.browser.evaluate("window.pageBefore = true")
+            self.browser.call("Page.navigate", url=self.url + "?trace")
+            status = self.browser.wait_for("typeof pageBefore === 'undefined' && "
+                                           "typeof Module !== 'undefined' && "
+                                           "Module.exitStatus !== null && String(Module.exitStatus)")
+        finally:
+            self.browser.call("Page.removeScriptToEvaluateOnNewDocument", identifier=script)
+        self.browser.wait_for("vexaFiles.inStore()")
+        return ((self.browser.evaluate("Module.vexaTrace()"), int(status)),
+                self.browser.evaluate("window.typedEarly"))
+
     def upload(self, paths):
         root = self.browser.call("DOM.getDocument")["root"]["nodeId"]
         node = self.browser.call("DOM.querySelector", nodeId=root,
@@ -149,6 +174,18 @@ def save_reload_restore(page, native, _scratch, failures):
           sorted(page.listed("file-list")) == sorted(ARRAY_FILES), page.listed("file-list"))
     for name in ("a.dat", "ic.dat"):
         check(failures, f"{name} downloads as saved", page.download(name) == native.read(name))
+
+
+def keys_before_the_files(page, native, _scratch, failures):
+    """Keys typed while the page starts are held until the stored files are in: RESTORE, typed
+    before, reads what SAVE wrote."""
+    saving = PAST_START_UP + STATEMENTS + "SAVE\nEXIT\n"
+    restoring = PAST_START_UP + "RESTORE\nEXIT\n"
+    page.load()
+    check_trace(failures, "SAVE", page.run(saving), native.run(saving))
+    run, early = page.run_typed_at_start(restoring)
+    check(failures, "the keys were typed before the stored files were in", early is True)
+    check_trace(failures, "RESTORE typed before the files were in", run, native.run(restoring))
 
 
 def upload_file_restore(page, native, scratch, failures):
@@ -251,6 +288,7 @@ def settings(page, native, _scratch, failures):
 # Each case with the ASSIGN.SYS of its native folder.
 CASES = [
     (save_reload_restore, HERCULES_ASSIGN),
+    (keys_before_the_files, HERCULES_ASSIGN),
     (upload_file_restore, HERCULES_ASSIGN),
     (print_and_plot, HERCULES_ASSIGN),
     (settings, b"21 DD3EPSNL.SYS\r\n01 IBMBLMP3.SYS\r\n:EOA"),
