@@ -110,6 +110,22 @@ TEST(Picture, OpaqueTextDropsTextItCovers) {
                                       "T 100,3050 " + std::string(89, ' ')}));
 }
 
+// Drops move the later items forward: what text drops afterwards is still decided by each
+// item's own place, not by the place an earlier item held in the picture.
+TEST(Picture, TextDropsByItemsPlacesAfterEarlierDrops) {
+  Picture picture;
+  std::vector<NormalisedPoint> line{{9000, 9000}, {9500, 9000}};
+  picture.text({1000, 6000}, "GONE", kWide);
+  picture.polyline(line);
+  picture.text({1000, 3000}, "KEPT", kWide);
+  picture.fill(rectangle(500, 5000, 4000, 8000));  // drops GONE: the line and KEPT move up
+  picture.text({1000, 6000}, "OVER", kWide);       // where GONE was: drops nothing more
+  picture.text({1000, 3000}, "NEW ", kWide);       // covers KEPT
+  EXPECT_EQ(describe(picture), (std::vector<std::string>{"L 9000,9000 9500,9000",
+                                                         "F 500,5000 500,8000 4000,8000 4000,5000",
+                                                         "T 1000,6000 OVER", "T 1000,3000 NEW "}));
+}
+
 TEST(Picture, NarrowCellsMeasureText) {
   constexpr TextMetrics kNarrow{410, 1600};
   Picture picture;

@@ -8,6 +8,8 @@ namespace {
 // The most points and characters one call of the graphics layer carries.
 constexpr std::size_t kReservedPoints = 256;
 constexpr std::size_t kReservedCharacters = 100;
+// The length a place gives an item that is not text.
+constexpr int kNotText = -1;
 
 // A closed axis-aligned box in normalised coordinates.
 struct Box {
@@ -69,6 +71,14 @@ bool inside(const PictureItem& item, const Box& box, const TextMetrics& metrics)
   return false;
 }
 
+// Swaps two items field by field: their buffers change hands, and nothing is moved through a
+// temporary item, which costs several times as much (the picture moves items on every drop).
+void swap_items(PictureItem& a, PictureItem& b) noexcept {
+  std::swap(a.kind, b.kind);
+  a.points.swap(b.points);
+  a.characters.swap(b.characters);
+}
+
 }  // namespace
 
 PictureItem& Picture::add(PictureItem::Kind kind) {
@@ -78,7 +88,9 @@ PictureItem& Picture::add(PictureItem::Kind kind) {
     items_.emplace_back();
     items_.back().points.reserve(kReservedPoints);
     items_.back().characters.reserve(kReservedCharacters);
+    places_.emplace_back();
   }
+  places_[count_] = {0, 0, kNotText};
   PictureItem& item = items_[count_++];
   item.kind = kind;
   item.characters.clear();
@@ -89,8 +101,11 @@ template <class Predicate>
 void Picture::drop_if(Predicate dropped) {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < count_; ++i) {
-    if (dropped(items_[i])) continue;
-    if (kept != i) std::swap(items_[kept], items_[i]);  // the dropped one's storage moves back
+    if (dropped(i)) continue;
+    if (kept != i) {
+      swap_items(items_[kept], items_[i]);  // the dropped one's storage moves back
+      places_[kept] = places_[i];
+    }
     ++kept;
   }
   count_ = kept;
@@ -103,11 +118,16 @@ void Picture::polyline(std::span<const NormalisedPoint> points) {
 
 void Picture::text(NormalisedPoint at, std::string_view characters, const TextMetrics& metrics) {
   if (characters.empty()) return;
-  Box box = text_box(at, characters.size(), metrics);
-  drop_if([&](const PictureItem& earlier) {
-    return earlier.kind == PictureItem::Kind::text && box.holds(text_box(earlier, metrics));
+  const Box box = text_box(at, characters.size(), metrics);
+  drop_if([&](std::size_t i) {
+    const TextPlace& earlier = places_[i];
+    // Cells of one height cover each other's only on the same baseline: that rejects most.
+    return earlier.length != kNotText && earlier.y == at.y &&
+           box.holds(
+               text_box({earlier.x, earlier.y}, static_cast<std::size_t>(earlier.length), metrics));
   });
   PictureItem& item = add(PictureItem::Kind::text);
+  places_[count_ - 1] = {at.x, at.y, static_cast<int>(characters.size())};
   item.points.assign(1, at);
   item.characters.assign(characters);
   metrics_ = metrics;
@@ -117,7 +137,7 @@ void Picture::fill(std::span<const NormalisedPoint> corners) {
   if (corners.empty()) return;
   Box box = bounds_of(corners);
   if (is_rectangle(corners, box)) {
-    drop_if([&](const PictureItem& earlier) { return inside(earlier, box, metrics_); });
+    drop_if([&](std::size_t i) { return inside(items_[i], box, metrics_); });
   }
   add(PictureItem::Kind::fill).points.assign(corners.begin(), corners.end());
 }

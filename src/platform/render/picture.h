@@ -40,11 +40,20 @@ class Picture {
  private:
   /// A new last item of this kind, in storage an earlier item left if there is any.
   PictureItem& add(PictureItem::Kind kind);
-  /// Drops the items for which dropped(item) holds, keeping the order of the others.
+  /// Drops the items for whose index dropped(i) holds, keeping the order of the others.
   template <class Predicate>
   void drop_if(Predicate dropped);
 
+  /// Where an item's text starts and its length (-1 for other items), beside items_ and in its
+  /// order: opaque text scans these, held together, rather than the items themselves.
+  struct TextPlace {
+    int x;
+    int y;
+    int length;
+  };
+
   std::vector<PictureItem> items_;  ///< the first count_ are the picture; the rest are spare
+  std::vector<TextPlace> places_;   ///< one for each item of items_
   std::size_t count_ = 0;
   TextMetrics metrics_ = kNinetyColumnCell;  ///< of the last text added: fills measure with it
 };
