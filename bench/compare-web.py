@@ -22,20 +22,28 @@ and whether each target is met:
       functions of the wasm again, with its optimising compiler, while the program runs, here
       on the one processor it has, and that one-time cost would otherwise be spread over the
       statements timed (the row below the statement's shows the warm-up's statements with it).
-      The native run with the warm-up less the run of the warm-up alone gives the native time;
-      the page's is taken inside one run, from the program's taking the first key of the first
-      timed statement to its taking the first key after the last, when that statement's
-      picture is ready for the page: painting it on the canvas is the browser's work once per
-      animation frame, which the program does not wait for, and is not counted.
+      Between the two the page waits for a key --pause ms, as a user's typing pauses: only
+      then does the optimising compiler, which Chromium runs beside the program at a lower
+      priority, get the one processor long enough to finish, and only a wait lets the
+      program's long-running functions run in their new code (wasm has no on-stack
+      replacement). The native run with the warm-up less the run of the warm-up alone gives
+      the native time; the page's is taken inside one run, from the program's taking the
+      first key of the first timed statement to its taking the first key after the last, when
+      that statement's picture is ready for the page: painting it on the canvas is the
+      browser's work once per animation frame, which the program does not wait for, and is
+      not counted. The ratio is the median of the rounds' ratios, each of a page's and a
+      native time measured one after the other: the machine's pace, which drifts over a run,
+      is then the same for both.
   everything the page fetched before its first key wait, each file compressed by gzip -9:
       at most 300 KB
 
-The page's keys are handed over as its own key hook takes them (Module.vexaType), all at once,
-so that the time is the program's and not the DevTools protocol's: the program takes them as
-typed ahead, without returning to the browser between them.
+The page's keys are handed over as its own key hook takes them (Module.vexaType), each part
+(the warm-up, the timed statements) all at once, so that the time is the program's and not the
+DevTools protocol's: the program takes them as typed ahead, without returning to the browser
+between them.
 
   bench/compare-web.py [--build build] [--dist build-web/dist] [--rounds 5]
-                       [--statements 20000] [--warm-up 40000] [--cpu 0]
+                       [--statements 20000] [--warm-up 40000] [--pause 2000] [--cpu 0]
 """
 
 import argparse
@@ -91,19 +99,25 @@ FIRST_KEY_WAIT_PROBE = """
 })();
 """
 
-# Hands the keys over at once and resolves with the milliseconds until the program ended, and
-# the time (from the same start) at which the program took each key whose place (counted from 0)
-# is in marks. The first key goes straight to the program, which is waiting for it; it takes
-# every later one through the key hook, as typed ahead.
+# Hands the keys over, each part of them at once once the program waits (after a pause), and
+# resolves with the milliseconds until the program ended, the time (from the same start) at which
+# the program took each key whose place (counted from 0, over all parts) is in marks, and the
+# times at which it waited after each part but the last. The first key of a part
+# goes straight to the program, which is waiting for it; it takes every later one through the key
+# hook, as typed ahead.
 RUN_KEYS = """
 new Promise((done) => {
-  const codes = Array.from(%s, (c) => c.charCodeAt(0)).map((c) => c === 10 ? 13 : c);
+  const parts = %s.map((keys) => Array.from(keys, (c) => c.charCodeAt(0))
+                                   .map((c) => c === 10 ? 13 : c));
   const marks = %s;
   const marked = [];
+  const waited = [];
   const ended = Module.vexaEnded;
   const queued = Module.vexaQueuedKey;
   let taken = 1;
   let start = 0;
+  let part = 0;
+  let paused = false;
   Module.vexaQueuedKey = () => {
     const code = queued();
     if (code >= 0) {
@@ -116,10 +130,31 @@ new Promise((done) => {
     const ms = performance.now() - start;
     Module.vexaQueuedKey = queued;
     ended(status);
-    done({ms, marked});
+    done({ms, marked, waited});
+  };
+  // The first key of a part is taken by the program's wait, not the hook: it is counted here.
+  const typePart = () => {
+    if (Module.exitStatus !== null || part === parts.length) return;
+    if (!Module.vexaWaiting()) {
+      setTimeout(typePart, 0);
+      return;
+    }
+    if (part > 0 && !paused) {
+      waited.push(performance.now() - start);
+      paused = true;
+      setTimeout(typePart, %d);
+      return;
+    }
+    paused = false;
+    if (part > 0) {
+      if (marks.includes(taken)) marked.push(performance.now() - start);
+      ++taken;
+    }
+    Module.vexaType(parts[part++]);
+    setTimeout(typePart, 0);
   };
   start = performance.now();
-  Module.vexaType(codes);
+  typePart();
 })
 """
 
@@ -151,17 +186,19 @@ def page_load(browser, url):
     return waited[0], waited[1]
 
 
-def page_run(browser, url, keys, marks):
-    """The milliseconds until the program ended, and when it took the keys at marks."""
+def page_run(browser, url, parts, marks, pause_ms=0):
+    """The milliseconds until the program ended, when it took the keys at marks (placed over
+    all the parts, each typed at once when the program waits), and when it waited after each
+    part but the last."""
     page_load(browser, url)
     browser.wait_for("Module.vexaWaiting()")
     result = browser.call("Runtime.evaluate",
-                          expression=RUN_KEYS % (json.dumps(keys), json.dumps(marks)),
+                          expression=RUN_KEYS % (json.dumps(parts), json.dumps(marks), pause_ms),
                           awaitPromise=True, returnByValue=True)
     value = result["result"]["value"]
     if len(value["marked"]) != len(marks):
         raise RuntimeError(f"the program took {len(value['marked'])} of the marked keys")
-    return value["ms"], value["marked"]
+    return value["ms"], value["marked"], value["waited"]
 
 
 def fetched_gzip_bytes(dist, urls):
@@ -226,16 +263,22 @@ def browser_round(args, url, floor_url, dist, results):
             page_load(browser, floor_url)
         results["floor_wait"].append(page_load(browser, floor_url)[0] / 1e3)
         # One run: the warm-up and the timed statements, each timed from the program's taking
-        # the first key of its first statement to its taking the first key after its last.
+        # the first key of its first statement to its taking the first key after its last. The
+        # timed ones are typed once the program has waited --pause ms after the warm-up, as a
+        # user's typing pauses: on one processor the browser's optimising compiler, which runs
+        # beside the program at a lower priority, gets to finish only while the program waits;
+        # and only a wait lets the program's long-running functions run in their new code (wasm
+        # has no on-stack replacement).
         first = len(START_KEYS)
         warmed = first + len(STATEMENT) * args.warm_up
         done = warmed + len(STATEMENT) * args.statements
-        _, (at_first, at_warmed, at_done) = page_run(
-            browser, url, START_KEYS + STATEMENT * (args.warm_up + args.statements) + "EXIT\n",
-            [first, warmed, done])
+        _, (at_first, at_warmed, at_done), (warm_up_done,) = page_run(
+            browser, url,
+            [START_KEYS + STATEMENT * args.warm_up, STATEMENT * args.statements + "EXIT\n"],
+            [first, warmed, done], args.pause)
         results["page_stmt"].append((at_done - at_warmed) / args.statements * 1e3)
         if args.warm_up:
-            results["page_warm_up"].append((at_warmed - at_first) / args.warm_up * 1e3)
+            results["page_warm_up"].append((warm_up_done - at_first) / args.warm_up * 1e3)
         return fetched_gzip_bytes(dist, urls)
     finally:
         browser.close()
@@ -286,7 +329,7 @@ def report(args, vexa, dist, results, fetched):
           f"{'-' if numpy_start is None else f'{numpy_start * 1e3:.1f} ms'} (`import numpy`) | "
           f"{'-' if ratio is None else f'{ratio:.2f}'} | - | - |")
     page, native_s = m["page_stmt"], m["native_stmt"]
-    ratio = page / native_s
+    ratio = native.median([p / n for p, n in zip(results["page_stmt"], results["native_stmt"])])
     print(f"| `C=FT(A*SINX)` typed, computed and drawn into the picture | {page:.1f} us | "
           f"{native_s:.1f} us (native, headless) | {ratio:.2f} | at most 5 | "
           f"{verdict(ratio <= 5)} |")
@@ -310,6 +353,8 @@ def main():
                         help="statements of each edition's timed run")
     parser.add_argument("--warm-up", type=int, default=40000,
                         help="statements each edition runs before the timed ones")
+    parser.add_argument("--pause", type=int, default=2000,
+                        help="milliseconds the page waits between the warm-up and the timed run")
     parser.add_argument("--cpu", type=int, default=0)
     parser.add_argument("--python", default="/usr/bin/python3", help="the python that has numpy")
     args = parser.parse_args()
