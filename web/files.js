@@ -1,9 +1,9 @@
 // The working directory of VEXA in the browser: a folder kept in the browser's IndexedDB, loaded
 // when the program first waits for a key (it takes that key once the folder is loaded) and
 // written back whenever the program waits for a key and a file has changed (SAVE, PRINT and
-// PLOT write theirs within one statement; an upload at once). The
-// page lists its files for download, offers each new hard copy as soon as it is written, and
-// takes uploads for FILE and RESTORE.
+// PLOT write theirs within one statement; an upload at once). The page lists its files for
+// download, offers each new hard copy as soon as it is written, and takes uploads for FILE and
+// RESTORE.
 'use strict';
 
 const vexaFiles = (() => {
