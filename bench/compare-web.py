@@ -102,9 +102,9 @@ FIRST_KEY_WAIT_PROBE = """
 # Hands the keys over, each part of them at once once the program waits (after a pause), and
 # resolves with the milliseconds until the program ended, the time (from the same start) at which
 # the program took each key whose place (counted from 0, over all parts) is in marks, and the
-# times at which it waited after each part but the last. The first key of a part
-# goes straight to the program, which is waiting for it; it takes every later one through the key
-# hook, as typed ahead.
+# times at which it waited after each part but the last. The first key of a part goes straight
+# to the program, which is waiting for it; it takes every later one through the key hook, as
+# typed ahead.
 RUN_KEYS = """
 new Promise((done) => {
   const parts = %s.map((keys) => Array.from(keys, (c) => c.charCodeAt(0))
@@ -118,12 +118,13 @@ new Promise((done) => {
   let start = 0;
   let part = 0;
   let paused = false;
+  const count = () => {
+    if (marks.includes(taken)) marked.push(performance.now() - start);
+    ++taken;
+  };
   Module.vexaQueuedKey = () => {
     const code = queued();
-    if (code >= 0) {
-      if (marks.includes(taken)) marked.push(performance.now() - start);
-      ++taken;
-    }
+    if (code >= 0) count();
     return code;
   };
   Module.vexaEnded = (status) => {
@@ -146,10 +147,7 @@ new Promise((done) => {
       return;
     }
     paused = false;
-    if (part > 0) {
-      if (marks.includes(taken)) marked.push(performance.now() - start);
-      ++taken;
-    }
+    if (part > 0) count();
     Module.vexaType(parts[part++]);
     setTimeout(typePart, 0);
   };
@@ -263,12 +261,8 @@ def browser_round(args, url, floor_url, dist, results):
             page_load(browser, floor_url)
         results["floor_wait"].append(page_load(browser, floor_url)[0] / 1e3)
         # One run: the warm-up and the timed statements, each timed from the program's taking
-        # the first key of its first statement to its taking the first key after its last. The
-        # timed ones are typed once the program has waited --pause ms after the warm-up, as a
-        # user's typing pauses: on one processor the browser's optimising compiler, which runs
-        # beside the program at a lower priority, gets to finish only while the program waits;
-        # and only a wait lets the program's long-running functions run in their new code (wasm
-        # has no on-stack replacement).
+        # the first key of its first statement to its taking the first key after its last; the
+        # timed ones are typed once the program has waited --pause ms (see the doc string).
         first = len(START_KEYS)
         warmed = first + len(STATEMENT) * args.warm_up
         done = warmed + len(STATEMENT) * args.statements
@@ -313,21 +307,20 @@ def report(args, vexa, dist, results, fetched):
     def verdict(ok):
         return "-" if ok is None else ("met" if ok else "not met")
 
-    first, numpy_start, floor = m["first_wait"], m["numpy_start"], m["floor_wait"]
-    ratio = None if numpy_start is None else first / numpy_start
-    print(f"| first key wait of a page load | {first * 1e3:.1f} ms | "
-          f"{'-' if numpy_start is None else f'{numpy_start * 1e3:.1f} ms'} (`import numpy`) | "
-          f"{'-' if ratio is None else f'{ratio:.2f}'} | at most 0.5 | "
-          f"{verdict(None if ratio is None else ratio <= 0.5)} |")
-    key = m["first_key"]
-    ratio = None if numpy_start is None else key / numpy_start
-    print(f"| the page's first key taken (its stored files loaded) | {key * 1e3:.1f} ms | "
-          f"{'-' if numpy_start is None else f'{numpy_start * 1e3:.1f} ms'} (`import numpy`) | "
-          f"{'-' if ratio is None else f'{ratio:.2f}'} | - | - |")
-    ratio = None if numpy_start is None else floor / numpy_start
-    print(f"| the same, of a page that only waits (the floor) | {floor * 1e3:.1f} ms | "
-          f"{'-' if numpy_start is None else f'{numpy_start * 1e3:.1f} ms'} (`import numpy`) | "
-          f"{'-' if ratio is None else f'{ratio:.2f}'} | - | - |")
+    numpy_start = m["numpy_start"]
+
+    def beside_numpy(work, seconds, target=None):
+        """A row of a wait beside `import numpy`, with the target its ratio has, if any."""
+        ratio = None if numpy_start is None else seconds / numpy_start
+        met = None if ratio is None or target is None else ratio <= target
+        numpy_ms = "-" if numpy_start is None else f"{numpy_start * 1e3:.1f} ms"
+        print(f"| {work} | {seconds * 1e3:.1f} ms | {numpy_ms} (`import numpy`) | "
+              f"{'-' if ratio is None else f'{ratio:.2f}'} | "
+              f"{'-' if target is None else f'at most {target}'} | {verdict(met)} |")
+
+    beside_numpy("first key wait of a page load", m["first_wait"], 0.5)
+    beside_numpy("the page's first key taken (its stored files loaded)", m["first_key"])
+    beside_numpy("the same, of a page that only waits (the floor)", m["floor_wait"])
     page, native_s = m["page_stmt"], m["native_stmt"]
     ratio = native.median([p / n for p, n in zip(results["page_stmt"], results["native_stmt"])])
     print(f"| `C=FT(A*SINX)` typed, computed and drawn into the picture | {page:.1f} us | "

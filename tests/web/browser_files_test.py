@@ -73,10 +73,14 @@ class Page:
         browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
 
     def load(self):
+        """Loads the page anew, until its program waits for a key."""
+        self.navigate()
+        self.wait_for_start()
+
+    def navigate(self):
         """Loads the page anew (the page before it marked, so that only the new one answers)."""
         self.browser.evaluate("window.pageBefore = true")
         self.browser.call("Page.navigate", url=self.url + "?trace")
-        self.wait_for_start()
 
     def wait_for_start(self):
         self.browser.wait_for("typeof pageBefore === 'undefined' && typeof Module !== "
@@ -86,6 +90,11 @@ class Page:
         """Types the keys into the loaded page: its trace and exit status, once its files are
         in the store."""
         self.browser.type_keys(keys)
+        return self.ended()
+
+    def ended(self):
+        """The trace and exit status of the page's program, once it ended and its files are in
+        the store."""
         status = self.browser.wait_for("Module.exitStatus !== null && String(Module.exitStatus)")
         self.browser.wait_for("vexaFiles.inStore()")
         return self.browser.evaluate("Module.vexaTrace()"), int(status)
@@ -103,16 +112,13 @@ class Page:
               Module.vexaType({codes});
             }});""")["identifier"]
         try:
-            self.browser.evaluate("window.pageBefore = true")
-            self.browser.call("Page.navigate", url=self.url + "?trace")
-            status = self.browser.wait_for("typeof pageBefore === 'undefined' && "
-                                           "typeof Module !== 'undefined' && "
-                                           "Module.exitStatus !== null && String(Module.exitStatus)")
+            self.navigate()
+            self.browser.wait_for("typeof pageBefore === 'undefined' && "
+                                  "typeof Module !== 'undefined'")
+            run = self.ended()
         finally:
             self.browser.call("Page.removeScriptToEvaluateOnNewDocument", identifier=script)
-        self.browser.wait_for("vexaFiles.inStore()")
-        return ((self.browser.evaluate("Module.vexaTrace()"), int(status)),
-                self.browser.evaluate("window.typedEarly"))
+        return run, self.browser.evaluate("window.typedEarly")
 
     def upload(self, paths):
         root = self.browser.call("DOM.getDocument")["root"]["nodeId"]
