@@ -30,7 +30,6 @@ using Table = std::array<double, vexa::kPoints>;
 using Bytes = std::vector<unsigned char>;
 
 constexpr double kPi = std::numbers::pi;
-constexpr int kOrigin = 128;
 
 /// A text file or output that cannot be used: the message names the file and, where known, the
 /// line.
@@ -56,14 +55,14 @@ double sine_of_turns(int m) {
 /// sin(n x) with x = 2 pi u / 256: n whole periods across the array.
 Table sine_table(int n) {
   Table t{};
-  for (int i = 0; i < vexa::kPoints; ++i) t[i] = sine_of_turns(n * (i - kOrigin));
+  for (int i = 0; i < vexa::kPoints; ++i) t[i] = sine_of_turns(n * (i - vexa::kOrigin));
   return t;
 }
 
 /// cos(n x) with x = 2 pi u / 256.
 Table cosine_table(int n) {
   Table t{};
-  for (int i = 0; i < vexa::kPoints; ++i) t[i] = sine_of_turns(n * (i - kOrigin) + 64);
+  for (int i = 0; i < vexa::kPoints; ++i) t[i] = sine_of_turns(n * (i - vexa::kOrigin) + 64);
   return t;
 }
 
@@ -71,7 +70,7 @@ Table cosine_table(int n) {
 Table sinc_table(int n) {
   Table t{};
   for (int i = 0; i < vexa::kPoints; ++i) {
-    int u = i - kOrigin;
+    int u = i - vexa::kOrigin;
     t[i] = u == 0 ? 1.0 : sine_of_turns(8 * n * u) / (kPi * n * u / 16.0);
   }
   return t;
@@ -81,7 +80,7 @@ Table sinc_table(int n) {
 template <typename Shape>
 Table shape_table(Shape shape) {
   Table t{};
-  for (int i = 0; i < vexa::kPoints; ++i) t[i] = shape(i - kOrigin);
+  for (int i = 0; i < vexa::kPoints; ++i) t[i] = shape(i - vexa::kOrigin);
   return t;
 }
 
@@ -185,6 +184,7 @@ void append_tables(Bytes& out) {
 
 /// One text region: its source file, where it starts, its size and how many lines it needs.
 struct TextRegion {
+  const char* name;
   const char* file;
   long offset;
   long size;
@@ -193,9 +193,10 @@ struct TextRegion {
 };
 
 constexpr std::array<TextRegion, 3> kTextRegions = {{
-    {"help.txt", vexa::kHelpOffset, vexa::kHelpSize, vexa::kHelpLines, false},
-    {"summary.txt", vexa::kSummaryOffset, vexa::kSummarySize, vexa::kSummaryLines, false},
-    {"title.txt", vexa::kTitleOffset, vexa::kTitleSize, vexa::kTitleLines, true},
+    {"help", "help.txt", vexa::kHelpOffset, vexa::kHelpSize, vexa::kHelpLines, false},
+    {"summary", "summary.txt", vexa::kSummaryOffset, vexa::kSummarySize, vexa::kSummaryLines,
+     false},
+    {"title", "title.txt", vexa::kTitleOffset, vexa::kTitleSize, vexa::kTitleLines, true},
 }};
 
 /// Longest line the reader gives back whole with its terminator.
@@ -261,8 +262,10 @@ void append_region(Bytes& out, const std::string& text_dir, const TextRegion& re
   }
   long used = static_cast<long>(out.size()) - region.offset;
   if (used > region.size) {
-    throw GeneratorError{path + ": needs " + std::to_string(used) + " bytes with its line ends; " +
-                         "its region holds " + std::to_string(region.size)};
+    throw GeneratorError{path + ": " + std::to_string(used - region.size) +
+                         " bytes too long for the " + region.name + " region of vexa.dat, which " +
+                         "holds " + std::to_string(region.size) + " bytes; the text needs " +
+                         std::to_string(used) + " with its line ends"};
   }
   out.resize(static_cast<std::size_t>(region.offset + region.size), 0);
 }

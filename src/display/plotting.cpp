@@ -206,15 +206,7 @@ void draw_name_label(Panel panel, ArrayPart part, int base) {
 }  // namespace
 
 SignalArray& panel_array(Panel panel) {
-  switch (panel) {
-    case Panel::a:
-      return workspace.a;
-    case Panel::b:
-      return workspace.b;
-    case Panel::c:
-      break;
-  }
-  return workspace.c;
+  return workspace.*array_name_of(panel, ArrayPart::real).array;
 }
 
 void plot_panel(Panel panel, ArrayPart part, std::span<double, kPoints> values) {

@@ -4,15 +4,10 @@
 
 #include <span>
 
+#include "interp/array_table.h"
 #include "interp/workspace.h"
 
 namespace vexa {
-
-/// A panel, and the index of its array and layout entries.
-enum class Panel { a = 0, b = 1, c = 2 };
-
-/// Which half of an array a panel shows.
-enum class ArrayPart { real, imaginary };
 
 /// Draws one part of a panel's array; with SUPPRESS on it may flatten values (they change).
 void plot_panel(Panel panel, ArrayPart part, std::span<double, kPoints> values);

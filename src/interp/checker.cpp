@@ -3,44 +3,27 @@
 #include <array>
 #include <cstddef>
 
+#include "interp/array_table.h"
 #include "interp/commands.h"
 #include "interp/errors.h"
 #include "interp/evaluator.h"
+#include "interp/operator_table.h"
 #include "interp/token_codes.h"
 #include "signal/operand_loader.h"
 
 namespace vexa {
 namespace {
 
-// The group of a code. The order is the verdict table's: the first six groups can be the
-// operator of a position (the table's columns); every group can be the code at a position (its
-// rows), start and other only in malformed lists.
-enum class Group { start, assign, open, additive, multiplicative, prefix, close, end, other };
-
+// The first six groups can be the operator of a position (the verdict table's columns); every
+// group can be the code at a position (its rows), start and other only in malformed lists.
 constexpr std::size_t kOperatorGroups = static_cast<std::size_t>(Group::prefix) + 1;
 constexpr std::size_t kGroups = static_cast<std::size_t>(Group::other) + 1;
 
+// The group of a code: the marker's by where it stands, an operator's from its row.
 Group group_of(TokenCode c, bool at_entry_zero) {
-  switch (c) {
-    case code::kMarker:
-      return at_entry_zero ? Group::start : Group::end;
-    case code::kEquals:
-      return Group::assign;
-    case code::kOpen:
-      return Group::open;
-    case code::kClose:
-      return Group::close;
-    case code::kPlus:
-    case code::kMinus:
-      return Group::additive;
-    case code::kDivide:
-    case code::kTimes:
-    case code::kConv:
-    case code::kCorr:
-      return Group::multiplicative;
-    default:
-      return is_prefix(c) ? Group::prefix : Group::other;
-  }
+  if (c == code::kMarker) return at_entry_zero ? Group::start : Group::end;
+  const Operator* row = find_operator(c);
+  return row != nullptr ? row->group : Group::other;
 }
 
 enum class Action { open, close, syntax, remove_parens, complete };
@@ -87,31 +70,17 @@ TokenVerdict remove_parentheses(TokenList& list, int open_pos) {
   return TokenVerdict::pass;
 }
 
-struct Completion {
-  TokenCode operand;
-  char target[2];
-};
-
-constexpr std::array<Completion, 5> kCompletions = {{
-    {code::kB, {'b', 0}},
-    {code::kC, {'c', 0}},
-    {code::kIA, {'i', 'a'}},
-    {code::kIB, {'i', 'b'}},
-    {code::kIC, {'i', 'c'}},
-}};
-
+// One operand is left: a statement that ends in an array name plots that array's part; any
+// other value is put into A first.
 TokenVerdict complete_statement(TokenList& list) {
   if (workspace.token_pos != 2) fail_statement("ILLEGAL SYNTAX");
-  const TokenCode operand = list[1];
-  for (const Completion& row : kCompletions) {
-    if (row.operand == operand) {
-      workspace.plot_target[0] = row.target[0];
-      if (row.target[1] != 0) workspace.plot_target[1] = row.target[1];
-      return TokenVerdict::done;
-    }
+  const ArrayName* name = find_array_name(list[1]);
+  if (name == nullptr) {
+    load_operand(list[1], workspace.a);
+    name = &array_name_of(Panel::a, ArrayPart::real);
   }
-  load_operand(operand, workspace.a);
-  workspace.plot_target[0] = 'a';
+  workspace.plot_target[0] = plot_target_letter(*name, 0);
+  if (name->text.size() > 1) workspace.plot_target[1] = plot_target_letter(*name, 1);
   return TokenVerdict::done;
 }
 

@@ -1,7 +1,6 @@
 #include "interp/evaluator.h"
 
-#include <array>
-
+#include "interp/array_table.h"
 #include "interp/checker.h"
 #include "interp/errors.h"
 #include "interp/operator_table.h"
@@ -44,33 +43,15 @@ void apply_power(TokenList& list) {
   replace_tokens(list, pos - 1, 3, workspace.new_temp_code);
 }
 
-struct AssignmentTarget {
-  TokenCode target;
-  SignalArray Workspace::*array;
-  TokenCode left_code;
-};
-
-// A, B, C and their imaginary names all take the whole complex value.
-constexpr std::array<AssignmentTarget, 6> kTargets = {{
-    {code::kA, &Workspace::a, code::kA},
-    {code::kIA, &Workspace::a, code::kA},
-    {code::kB, &Workspace::b, code::kB},
-    {code::kIB, &Workspace::b, code::kB},
-    {code::kC, &Workspace::c, code::kC},
-    {code::kIC, &Workspace::c, code::kC},
-}};
-
+// A, B, C and their imaginary names all take the whole complex value; the statement goes on
+// with the array's own name.
 void apply_assignment(TokenList& list) {
   const int pos = workspace.start_pos;
   load_operand(list[pos + 1], workspace.operand_buffer1);
-  for (const AssignmentTarget& row : kTargets) {
-    if (row.target == list[pos - 1]) {
-      copy_signal_array(workspace.operand_buffer1, workspace.*row.array);
-      replace_tokens(list, pos - 1, 3, row.left_code);
-      return;
-    }
-  }
-  fail_statement("ASSIGNMENT NOT ALLOWED");
+  const ArrayName* target = find_array_name(list[pos - 1]);
+  if (target == nullptr) fail_statement("ASSIGNMENT NOT ALLOWED");
+  copy_signal_array(workspace.operand_buffer1, workspace.*target->array);
+  replace_tokens(list, pos - 1, 3, array_name_of(target->panel, ArrayPart::real).code);
 }
 
 }  // namespace

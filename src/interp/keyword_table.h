@@ -1,12 +1,15 @@
 #pragma once
 // The keyword table the tokenizer looks words up in: the operators and functions of
-// interp/operator_table.h, the waveforms of vexa.dat's table order, the arrays and the commands.
-// The first two families are taken from their own tables, so each keyword is written once.
+// interp/operator_table.h, the waveforms of vexa.dat's table order, the array names of
+// interp/array_table.h and the commands of interp/command_table.h. Each family is taken from its
+// own table, so each keyword is written once, in the row that says what it does.
 
 #include <array>
 #include <cstddef>
 #include <string_view>
 
+#include "interp/array_table.h"
+#include "interp/command_table.h"
 #include "interp/operator_table.h"
 #include "interp/token_codes.h"
 #include "signal/program_data.h"
@@ -19,37 +22,9 @@ struct Keyword {
   TokenCode code;
 };
 
-/// The arrays and their imaginary parts.
-inline constexpr auto kArrayKeywords = std::to_array<Keyword>({
-    {"A", code::kA},
-    {"B", code::kB},
-    {"C", code::kC},
-    {"IA", code::kIA},
-    {"IB", code::kIB},
-    {"IC", code::kIC},
-});
-
-/// The commands and command words. EXIT and QUIT share a code.
-inline constexpr auto kCommandKeywords = std::to_array<Keyword>({
-    {"FILE", code::kFile},
-    {"SAVE", code::kSave},
-    {"PRINT", code::kPrint},
-    {"RESTORE", code::kRestore},
-    {"HELP", code::kHelp},
-    {"FAST", code::kFast},
-    {"COMPLEX", code::kComplex},
-    {"DEBUG", code::kDebug},
-    {"ON", code::kOn},
-    {"PLOT", code::kPlot},
-    {"OFF", code::kOff},
-    {"SUPPRESS", code::kSuppress},
-    {"EXIT", code::kExit},
-    {"QUIT", code::kExit},
-});
-
 /// Rows in the keyword table.
 inline constexpr int kKeywordCount = static_cast<int>(
-    kOperators.size() + kWaveformTables.size() + kArrayKeywords.size() + kCommandKeywords.size());
+    kOperators.size() + kWaveformTables.size() + kArrayNames.size() + kCommands.size());
 
 /// The rows of the operator, waveform, array and command tables, in that order.
 constexpr std::array<Keyword, kKeywordCount> make_keyword_table() {
@@ -57,8 +32,8 @@ constexpr std::array<Keyword, kKeywordCount> make_keyword_table() {
   std::size_t i = 0;
   for (const Operator& row : kOperators) table[i++] = {row.text, row.code};
   for (const WaveformTable& row : kWaveformTables) table[i++] = {row.keyword, row.code};
-  for (const Keyword& row : kArrayKeywords) table[i++] = row;
-  for (const Keyword& row : kCommandKeywords) table[i++] = row;
+  for (const ArrayName& row : kArrayNames) table[i++] = {row.text, row.code};
+  for (const Command& row : kCommands) table[i++] = {row.text, row.code};
   return table;
 }
 

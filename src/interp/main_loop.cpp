@@ -16,6 +16,7 @@
 #include "display/plotting.h"
 #include "display/screen_layout.h"
 #include "display/title_pages.h"
+#include "interp/array_table.h"
 #include "interp/errors.h"
 #include "interp/evaluator.h"
 #include "interp/token_codes.h"
@@ -31,22 +32,6 @@
 
 namespace vexa {
 namespace {
-
-struct PlotRow {
-  char first;
-  char second;  // 0: any
-  Panel panel;
-  ArrayPart part;
-};
-
-constexpr std::array<PlotRow, 6> kPlotTargets = {{
-    {'a', 0, Panel::a, ArrayPart::real},
-    {'b', 0, Panel::b, ArrayPart::real},
-    {'c', 0, Panel::c, ArrayPart::real},
-    {'i', 'a', Panel::a, ArrayPart::imaginary},
-    {'i', 'b', Panel::b, ArrayPart::imaginary},
-    {'i', 'c', Panel::c, ArrayPart::imaginary},
-}};
 
 void clear_statement_state() {
   workspace.constant_table.in_use.fill(0);
@@ -126,14 +111,11 @@ void start_up() {
 }
 
 void plot_statement_result() {
-  const char* target = workspace.plot_target;
-  for (const PlotRow& row : kPlotTargets) {
-    if (row.first != target[0] || (row.second != 0 && row.second != target[1])) continue;
-    SignalArray& array = panel_array(row.panel);
-    auto& values = row.part == ArrayPart::real ? array.re : array.im;
-    plot_panel(row.panel, row.part, std::span<double, kPoints>(values));
-    return;
-  }
+  const ArrayName* name = find_plot_target(workspace.plot_target);
+  if (name == nullptr) return;
+  SignalArray& array = workspace.*name->array;
+  auto& values = name->part == ArrayPart::real ? array.re : array.im;
+  plot_panel(name->panel, name->part, std::span<double, kPoints>(values));
 }
 
 void run_one_statement(const RunMode& mode) {

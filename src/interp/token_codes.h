@@ -3,9 +3,9 @@
 //
 // Code ranges: 0 end of list; 4 marker; 5-13 punctuation and binary operators; 20-60 functions
 // and ** (44); 100-152 waveforms; 154-164 arrays; 208-226 (even) temporaries; 300-309 literals;
-// 400-420 commands. A function's or a waveform's own code is written once, in its table row
-// (interp/operator_table.h, signal/program_data.h); the names here are the codes that code refers
-// to by name.
+// 400-420 commands. A function's, a waveform's or a command's own code is written once, in its
+// table row (interp/operator_table.h, signal/waveform_table.h, interp/command_table.h); the
+// names here are the codes that code refers to by name.
 
 #include <cstdint>
 
@@ -46,21 +46,11 @@ inline constexpr TokenCode kFirstTemp = 208;
 inline constexpr TokenCode kLastTemp = kFirstTemp + 2 * (kSlots - 1);
 inline constexpr TokenCode kFirstLiteral = 300;
 inline constexpr TokenCode kLastLiteral = kFirstLiteral + kSlots - 1;
-inline constexpr TokenCode kFile = 400;
-inline constexpr TokenCode kSave = 401;
-inline constexpr TokenCode kPrint = 402;
-inline constexpr TokenCode kRestore = 403;
-inline constexpr TokenCode kHelp = 404;
-inline constexpr TokenCode kFast = 406;
-inline constexpr TokenCode kComplex = 408;
-inline constexpr TokenCode kDebug = 410;
 inline constexpr TokenCode kOn = 412;
-inline constexpr TokenCode kPlot = 414;
 inline constexpr TokenCode kOff = 416;
-inline constexpr TokenCode kSuppress = 418;
 inline constexpr TokenCode kExit = 420;
-inline constexpr TokenCode kFirstCommand = kFile;
-inline constexpr TokenCode kLastCommand = kExit;
+inline constexpr TokenCode kFirstCommand = 400;
+inline constexpr TokenCode kLastCommand = 420;
 }  // namespace code
 
 /// Whether code lies in the range of operators and punctuation (the marker 4 to 60).

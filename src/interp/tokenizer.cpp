@@ -71,29 +71,29 @@ TokenCode take_literal_slot(const char* word) {
 
 WordKind scan_word(char (&word)[kTextBufferSize], const char* text) {
   auto& pos = workspace.text_pos;
-  int kind = 0;
+  WordKind kind = WordKind::none;
   int length = 0;
   word[0] = 0;
   for (;;) {
     const char ch = text[pos++];
     if (ch == 0) {
       --pos;
-      return static_cast<WordKind>(kind);
+      return kind;
     }
     if (is_upper(ch)) {
-      if (kind == 2 || kind == 4) break;
+      if (kind == WordKind::number || kind == WordKind::blanks) break;
       append(word, length, ch);
-      kind = 1;
+      kind = WordKind::name;
     } else if (is_digit(ch)) {
-      if (kind == 4) break;
+      if (kind == WordKind::blanks) break;
       append(word, length, ch);
-      if (kind == 0) kind = 2;
+      if (kind == WordKind::none) kind = WordKind::number;
     } else if (ch == '.') {
-      if (kind == 4) fail_statement("ILLEGAL PUNCTUATION");
+      if (kind == WordKind::blanks) fail_statement("ILLEGAL PUNCTUATION");
       append(word, length, ch);
-      if (kind == 0) kind = 2;
+      if (kind == WordKind::none) kind = WordKind::number;
     } else if (is_punctuation(ch)) {
-      if (kind != 0) break;
+      if (kind != WordKind::none) break;
       if (ch == '*') {
         append(word, length, ch);
         if (text[pos] == '*') append(word, length, text[pos++]);
@@ -103,15 +103,15 @@ WordKind scan_word(char (&word)[kTextBufferSize], const char* text) {
       append(word, length, ch);
       return WordKind::punctuation;
     } else if (is_blank(ch)) {
-      if (kind == 1 || kind == 2) break;
+      if (kind == WordKind::name || kind == WordKind::number) break;
       append(word, length, ch);
-      kind = 4;
+      kind = WordKind::blanks;
     } else {
       fail_statement("ILLEGAL CHAR");
     }
   }
   --pos;  // the character starts the next word
-  return static_cast<WordKind>(kind);
+  return kind;
 }
 
 TokenCode lookup_keyword(const char* word, WordKind kind) {

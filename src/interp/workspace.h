@@ -8,11 +8,15 @@
 #include <memory>
 
 #include "interp/token_codes.h"
+#include "signal/waveform_table.h"
 
 namespace vexa {
 
 /// Points in one array.
 inline constexpr int kPoints = 256;
+
+/// Point 128, the origin of both domains: the waveforms and the transform are centred on it.
+inline constexpr int kOrigin = kPoints / 2;
 
 /// One complex array: the 256 real parts, then the 256 imaginary parts (4096 bytes, no header).
 struct SignalArray {
@@ -50,9 +54,6 @@ struct FileCloser {
 /// An open C file, closed on every way out.
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
-/// Built-in waveforms: the tables at the start of vexa.dat.
-inline constexpr int kWaveformTableCount = 40;
-
 /// Size of the text buffers of a statement.
 inline constexpr int kTextBufferSize = 100;
 
@@ -87,7 +88,7 @@ struct Workspace {
 
   FileHandle program_data_file;  ///< vexa.dat, open read-only for the whole run
   /// The real parts of the waveforms, in vexa.dat's order, read once when it is opened.
-  std::array<std::array<double, kPoints>, kWaveformTableCount> waveform_tables{};
+  std::array<std::array<double, kPoints>, kWaveformCount> waveform_tables{};
 };
 
 /// The one Workspace.

@@ -1,5 +1,6 @@
 #include "signal/operand_loader.h"
 
+#include "interp/array_table.h"
 #include "interp/errors.h"
 #include "interp/token_codes.h"
 #include "signal/program_data.h"
@@ -7,20 +8,12 @@
 namespace vexa {
 namespace {
 
-static_assert(kWaveformCount == kWaveformTableCount, "the Workspace holds every waveform table");
-
-/// The working array of an array code, or nullptr.
+/// The working array of an array code, or nullptr: A, B and C stand for their arrays as
+/// operands, IA, IB and IC for none.
 const SignalArray* working_array(TokenCode c) {
-  switch (c) {
-    case code::kA:
-      return &workspace.a;
-    case code::kB:
-      return &workspace.b;
-    case code::kC:
-      return &workspace.c;
-    default:
-      return nullptr;
-  }
+  const ArrayName* name = find_array_name(c);
+  if (name == nullptr || name->part != ArrayPart::real) return nullptr;
+  return &(workspace.*name->array);
 }
 
 void fill_literal(double value, SignalArray& destination) {

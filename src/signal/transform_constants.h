@@ -12,7 +12,4 @@ inline constexpr double kPi = 3.14159265;
 /// pi/2 with eight decimals: the phase of a point on the imaginary axis.
 inline constexpr double kHalfPi = 1.57079633;
 
-/// Point 128, the origin of both domains.
-inline constexpr int kOrigin = kPoints / 2;
-
 }  // namespace vexa

@@ -162,10 +162,10 @@ TEST_F(EvaluatorTest, ErrorsOfTheCheckerAndEvaluator) {
   }
 }
 
-TEST_F(EvaluatorTest, AnOperatorCodeWithoutAnOperationEndsTheStatement) {
-  // A = <58> B: 58 lies among the prefix functions but no keyword has it. The scans are bounded
-  // here, so a return of the old fault (the same step handed back for ever) fails instead of
-  // hanging.
+TEST_F(EvaluatorTest, AnOperatorCodeWithoutARowEndsTheStatement) {
+  // A = <58> B: 58 lies among the prefix functions but no row has it, so the checker ranks it
+  // with no operator. The scans are bounded here, so a return of the old fault (the same step
+  // handed back for ever) fails instead of hanging.
   workspace.token_list = {4, 154, 9, 58, 156, 4, 0};
   auto run_bounded = [] {
     for (int scan = 0; scan < 10; ++scan) {
@@ -177,7 +177,7 @@ TEST_F(EvaluatorTest, AnOperatorCodeWithoutAnOperationEndsTheStatement) {
     run_bounded();
     ADD_FAILURE() << "the statement did not end";
   } catch (const StatementAbort& abort) {
-    EXPECT_STREQ(abort.message, "INTERNAL ERROR: NO OPERATION");
+    EXPECT_STREQ(abort.message, "ILLEGAL SYNTAX");
     EXPECT_TRUE(abort.beep);
   }
   EXPECT_EQ(workspace.a.re[0], 0.0);

@@ -95,7 +95,8 @@ TEST_F(TokenizerTest, ABlankLineIsANoticeWithoutBeep) {
 }
 
 TEST_F(TokenizerTest, KeywordTableHoldsEveryCodeOnce) {
-  EXPECT_EQ(kKeywordTable.size(), 91u);
+  EXPECT_EQ(kKeywordTable.size(),
+            kOperators.size() + kWaveformTables.size() + kArrayNames.size() + kCommands.size());
   for (std::size_t i = 0; i < kKeywordTable.size(); ++i) {
     for (std::size_t j = i + 1; j < kKeywordTable.size(); ++j) {
       EXPECT_NE(kKeywordTable[i].text, kKeywordTable[j].text);

@@ -32,13 +32,13 @@ struct ValueCase {
 
 TEST_F(PointwiseTest, RealFunctionsGiveRealResults) {
   const ValueCase cases[] = {
-      {"ABS", absolute_value, -2.5, 2.5}, {"ABS", absolute_value, 3.0, 3.0},
-      {"SQRT", square_root, 16.0, 4.0},   {"SQRT", square_root, 0.0, 0.0},
-      {"LOG", decimal_log, 1000.0, 3.0},  {"LOG", decimal_log, 0.01, -2.0},
-      {"LN", natural_log, 1.0, 0.0},      {"LN", natural_log, std::numbers::e, 1.0},
-      {"EXP", exponential, 0.0, 1.0},     {"EXP", exponential, 1.0, std::numbers::e},
-      {"TEN", ten_to_the, 2.0, 100.0},    {"TEN", ten_to_the, -1.0, 0.1},
-      {"TEN", ten_to_the, 0.0, 1.0},
+      {"ABS", pointwise<kAbs>, -2.5, 2.5}, {"ABS", pointwise<kAbs>, 3.0, 3.0},
+      {"SQRT", pointwise<kSqrt>, 16.0, 4.0},   {"SQRT", pointwise<kSqrt>, 0.0, 0.0},
+      {"LOG", pointwise<kLog>, 1000.0, 3.0},  {"LOG", pointwise<kLog>, 0.01, -2.0},
+      {"LN", pointwise<kLn>, 1.0, 0.0},      {"LN", pointwise<kLn>, std::numbers::e, 1.0},
+      {"EXP", pointwise<kExp>, 0.0, 1.0},     {"EXP", pointwise<kExp>, 1.0, std::numbers::e},
+      {"TEN", pointwise<kTen>, 2.0, 100.0},    {"TEN", pointwise<kTen>, -1.0, 0.1},
+      {"TEN", pointwise<kTen>, 0.0, 1.0},
   };
   for (const auto& c : cases) {
     SetUp();
@@ -60,17 +60,17 @@ struct ErrorCase {
 
 TEST_F(PointwiseTest, ZeroTestsAndLibraryErrors) {
   const ErrorCase cases[] = {
-      {"LOG", decimal_log, 0.0, "LOG OF ZERO"},
-      {"LOG", decimal_log, -0.0, "LOG OF ZERO"},
-      {"LN", natural_log, 0.0, "LN OF ZERO"},
-      {"LN", natural_log, -0.0, "LN OF ZERO"},
-      {"LOG", decimal_log, -1.0, "ARGUMENT DOMAIN ERROR"},
-      {"LN", natural_log, -1.0, "ARGUMENT DOMAIN ERROR"},
-      {"SQRT", square_root, -1.0, "ARGUMENT DOMAIN ERROR"},
-      {"EXP", exponential, 1000.0, "OVERFLOW ERROR"},
-      {"EXP", exponential, -1000.0, "UNDERFLOW ERROR"},
-      {"TEN", ten_to_the, 400.0, "OVERFLOW ERROR"},
-      {"TEN", ten_to_the, -400.0, "UNDERFLOW ERROR"},
+      {"LOG", pointwise<kLog>, 0.0, "LOG OF ZERO"},
+      {"LOG", pointwise<kLog>, -0.0, "LOG OF ZERO"},
+      {"LN", pointwise<kLn>, 0.0, "LN OF ZERO"},
+      {"LN", pointwise<kLn>, -0.0, "LN OF ZERO"},
+      {"LOG", pointwise<kLog>, -1.0, "ARGUMENT DOMAIN ERROR"},
+      {"LN", pointwise<kLn>, -1.0, "ARGUMENT DOMAIN ERROR"},
+      {"SQRT", pointwise<kSqrt>, -1.0, "ARGUMENT DOMAIN ERROR"},
+      {"EXP", pointwise<kExp>, 1000.0, "OVERFLOW ERROR"},
+      {"EXP", pointwise<kExp>, -1000.0, "UNDERFLOW ERROR"},
+      {"TEN", pointwise<kTen>, 400.0, "OVERFLOW ERROR"},
+      {"TEN", pointwise<kTen>, -400.0, "UNDERFLOW ERROR"},
   };
   for (const auto& c : cases) {
     SetUp();
@@ -86,9 +86,9 @@ TEST_F(PointwiseTest, SixRealFunctionsRefuseWithComplexOnWhateverTheData) {
     UnaryHandler handler;
     const char* message;
   } cases[] = {
-      {absolute_value, "ABS NOT COMPLEX"}, {square_root, "SQRT NOT COMPLEX"},
-      {decimal_log, "LOG NOT COMPLEX"},    {natural_log, "LN NOT COMPLEX"},
-      {exponential, "EXP NOT COMPLEX"},    {ten_to_the, "TEN NOT COMPLEX"},
+      {pointwise<kAbs>, "ABS NOT COMPLEX"}, {pointwise<kSqrt>, "SQRT NOT COMPLEX"},
+      {pointwise<kLog>, "LOG NOT COMPLEX"},    {pointwise<kLn>, "LN NOT COMPLEX"},
+      {pointwise<kExp>, "EXP NOT COMPLEX"},    {pointwise<kTen>, "TEN NOT COMPLEX"},
   };
   for (const auto& c : cases) {
     workspace.complex_flag = 1;
@@ -103,12 +103,32 @@ TEST_F(PointwiseTest, ConjugateNegatesTheImaginaryPartInEitherMode) {
     workspace.complex_flag = mode;
     left() = make_array([](int i) { return 0.5 * i; }, [](int i) { return 3.0 - i; });
     left().im[9] = 0.0;
-    complex_conjugate(left(), result());
+    pointwise<kConj>(left(), result());
     for (int i = 0; i < kPoints; ++i) {
       EXPECT_EQ(result().re[i], 0.5 * i) << i;
       EXPECT_EQ(result().im[i], -left().im[i]) << i;
     }
     EXPECT_TRUE(std::signbit(result().im[9]));
+    EXPECT_EQ(workspace.complex_flag, mode) << "a complex row leaves the mode as it was";
+  }
+}
+
+// A row of the complex kind needs nothing but its formula: the square of each value, against
+// the product written out by parts.
+constexpr ComplexFunction kSquare{"square", [](std::complex<double> z) { return z * z; }};
+
+TEST_F(PointwiseTest, AComplexRowTakesBothPartsInEitherMode) {
+  for (const std::int16_t mode : {0, 1}) {
+    workspace.complex_flag = mode;
+    left() = make_array([](int i) { return 0.25 * i - 7.0; }, [](int i) { return 5.0 - 0.5 * i; });
+    EXPECT_EQ(pointwise<kSquare>(left(), result()), 0);
+    for (int i = 0; i < kPoints; ++i) {
+      const double a = left().re[i];
+      const double b = left().im[i];
+      EXPECT_EQ(result().re[i], a * a - b * b) << i;
+      EXPECT_EQ(result().im[i], a * b + b * a) << i;
+    }
+    EXPECT_EQ(workspace.complex_flag, mode);
   }
 }
 
@@ -120,7 +140,7 @@ TEST_F(PointwiseTest, TruncateGoesTowardZeroOnBothPartsInEitherMode) {
     workspace.complex_flag = mode;
     left() =
         make_array([&](int i) { return values[i % 8]; }, [&](int i) { return values[7 - i % 8]; });
-    truncate_to_integer(left(), result());
+    pointwise<kTrunc>(left(), result());
     for (int i = 0; i < kPoints; ++i) {
       EXPECT_EQ(result().re[i], expected[i % 8]) << i;
       EXPECT_EQ(std::signbit(result().re[i]), std::signbit(expected[i % 8])) << i;
@@ -128,7 +148,7 @@ TEST_F(PointwiseTest, TruncateGoesTowardZeroOnBothPartsInEitherMode) {
     }
   }
   left().re[0] = std::nan("");
-  truncate_to_integer(left(), result());
+  pointwise<kTrunc>(left(), result());
   EXPECT_TRUE(std::isnan(result().re[0]));
 }
 
@@ -137,15 +157,15 @@ TEST_F(PointwiseTest, ProgressTexts) {
   auto& y = result();
   x = make_array([](int) { return 1.0; });
   expect_shown({
-      {"ABS", 0, [&] { absolute_value(x, y); }, {"absolute value", " "}},
-      {"SQRT", 0, [&] { square_root(x, y); }, {"square root", " "}},
-      {"LOG", 0, [&] { decimal_log(x, y); }, {"log", " "}},
-      {"LN", 0, [&] { natural_log(x, y); }, {"ln", " "}},
-      {"EXP", 0, [&] { exponential(x, y); }, {"exp", " "}},
-      {"TEN", 0, [&] { ten_to_the(x, y); }, {"10**function", " "}},
-      {"TEN complex", 1, [&] { ten_to_the(x, y); }, {"10**function"}},
-      {"CONJ", 1, [&] { complex_conjugate(x, y); }, {"complex conjugate", " "}},
-      {"TRUNC", 1, [&] { truncate_to_integer(x, y); }, {"truncating to integer", " "}},
+      {"ABS", 0, [&] { pointwise<kAbs>(x, y); }, {"absolute value", " "}},
+      {"SQRT", 0, [&] { pointwise<kSqrt>(x, y); }, {"square root", " "}},
+      {"LOG", 0, [&] { pointwise<kLog>(x, y); }, {"log", " "}},
+      {"LN", 0, [&] { pointwise<kLn>(x, y); }, {"ln", " "}},
+      {"EXP", 0, [&] { pointwise<kExp>(x, y); }, {"exp", " "}},
+      {"TEN", 0, [&] { pointwise<kTen>(x, y); }, {"10**function", " "}},
+      {"TEN complex", 1, [&] { pointwise<kTen>(x, y); }, {"10**function"}},
+      {"CONJ", 1, [&] { pointwise<kConj>(x, y); }, {"complex conjugate", " "}},
+      {"TRUNC", 1, [&] { pointwise<kTrunc>(x, y); }, {"truncating to integer", " "}},
   });
 }
 

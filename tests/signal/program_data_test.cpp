@@ -384,7 +384,8 @@ TEST_F(Generator, RefusesTextsThatDoNotFit) {
       {[](Generator& g) {
          g.write_lines("help.txt", std::vector<std::string>(43, std::string(51, 'h')));
        },
-       "help.txt: needs 2236 bytes with its line ends; its region holds 2200"},
+       "help.txt: 36 bytes too long for the help region of vexa.dat, which holds 2200 bytes; the "
+       "text needs 2236 with its line ends"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
