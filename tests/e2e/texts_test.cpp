@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -113,6 +114,47 @@ TEST(SummaryText, TheFramedLinesFitInsideTheFrameInBothClasses) {
   // The frame's lower edge (y = 27500) runs through the fourth line (y = 27300) of the
   // 90-column class, so that line stays empty.
   EXPECT_EQ(summary.at(3), "");
+}
+
+/// What the tests type: the string literals of the test sources and the key scripts, but for
+/// the sources that name keywords only to check the tables and texts.
+std::string typed_by_the_tests() {
+  const std::set<std::string> table_checks = {"keyword_table_test.cpp", "texts_test.cpp",
+                                              "incomplete_rows.cpp"};
+  const std::regex literal(R"re("((?:[^"\\\n]|\\.)*)")re");
+  std::string typed;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(kSource + "/tests")) {
+    const std::filesystem::path& path = entry.path();
+    if (!entry.is_regular_file() || table_checks.contains(path.filename().string())) continue;
+    const std::string text = read_file(path.string());
+    if (path.extension() == ".keys") typed += text + "\n";
+    if (path.extension() != ".cpp") continue;
+    for (std::sregex_iterator m(text.begin(), text.end(), literal), end; m != end; ++m) {
+      typed += (*m)[1].str() + "\n";
+    }
+  }
+  return typed;
+}
+
+/// The keywords of the operator and command rows (taken in a constant expression: this program
+/// links none of their handlers).
+constexpr auto kOperatorAndCommandKeywords = [] {
+  std::array<std::string_view, kOperators.size() + kCommands.size()> texts{};
+  std::size_t i = 0;
+  for (const Operator& row : kOperators) texts[i++] = row.text;
+  for (const Command& row : kCommands) texts[i++] = row.text;
+  return texts;
+}();
+
+TEST(Tests, TypeEveryOperatorFunctionAndCommand) {
+  // A keyword's test is a statement that uses it; a waveform's is the formula of its shape
+  // (tests/signal/program_data_test.cpp).
+  const std::set<std::string> typed = words_of(typed_by_the_tests());
+  std::vector<std::string> untested;
+  for (std::string_view text : kOperatorAndCommandKeywords) {
+    if (!typed.contains(std::string(text))) untested.emplace_back(text);
+  }
+  EXPECT_EQ(untested, std::vector<std::string>{});
 }
 
 // ---------------------------------------------------------------------------------------------
