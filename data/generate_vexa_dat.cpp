@@ -162,6 +162,8 @@ Table waveform(const vexa::WaveformTable& row) {
       return shape_table([](int u) { return std::abs(u) == 16 ? 0.5 : 0.0; });
     case Shape::noise:
       return noise_table();
+    case Shape::none:
+      break;
   }
   throw GeneratorError{std::string("no shape for the waveform ") + row.keyword};
 }

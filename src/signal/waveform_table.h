@@ -12,8 +12,11 @@
 
 namespace vexa {
 
-/// How the generator computes a waveform's table (shapes in data/generate_vexa_dat.cpp).
+/// How the generator computes a waveform's table (shapes in data/generate_vexa_dat.cpp). A row
+/// that names none is refused: an aggregate row without its shape would otherwise take the
+/// first.
 enum class Shape {
+  none,
   sine,
   cosine,
   sinc,
@@ -85,12 +88,14 @@ inline constexpr auto kWaveformTables = std::to_array<WaveformTable>({
     {"SINC9X", 128, Shape::sinc, 9},
 });
 
-/// Whether every row has a keyword and a waveform code that no other row has.
+/// Whether every row has a keyword, a shape and a waveform code that no other row has.
 template <std::size_t N>
 constexpr bool waveform_rows_sound(const std::array<WaveformTable, N>& rows) {
   for (std::size_t i = 0; i < N; ++i) {
     const std::string_view keyword = rows[i].keyword;
-    if (keyword.empty() || !is_waveform(rows[i].code)) return false;
+    if (keyword.empty() || !is_waveform(rows[i].code) || rows[i].shape == Shape::none) {
+      return false;
+    }
     for (std::size_t j = i + 1; j < N; ++j) {
       if (rows[j].code == rows[i].code || keyword == rows[j].keyword) return false;
     }

@@ -1,4 +1,4 @@
-// vexa.dat as built: the checksum of its 40 tables, the shapes against their formulas, the text
+// vexa.dat as built: the checksum of its tables, each table against its shape's formula, the text
 // regions against their sources; the line reader's rules; the readers' fatal errors; and the
 // generator's refusal of texts that do not fit.
 
@@ -67,6 +67,7 @@ TEST(WaveformTable, EachWaveformHasOneCodeInTheRangeAndOneKeyword) {
       {"two rows with one code", {{{"SINX", 100, Shape::sine}, {"NEW", 100, Shape::x}}}},
       {"two rows with one keyword", {{{"SINX", 100, Shape::sine}, {"SINX", 109, Shape::x}}}},
       {"an empty keyword", {{{"SINX", 100, Shape::sine}, {"", 109, Shape::x}}}},
+      {"a row that names no shape", {{{"SINX", 100, Shape::sine}, {"NEW", 109, Shape::none}}}},
   };
   for (const auto& [fault, rows] : bad) EXPECT_FALSE(waveform_rows_sound(rows)) << fault;
   EXPECT_TRUE(waveform_rows_sound(Rows{{{"SINX", 100, Shape::sine}, {"NEW", 109, Shape::x}}}));
@@ -115,56 +116,66 @@ class WaveformShapes : public ::testing::Test {
   FileHandle file_;
 };
 
-TEST_F(WaveformShapes, SinesCosinesAndSincsFollowTheirFormulas) {
-  for (int n = 1; n <= 9; ++n) {
-    std::string digit = n == 1 ? "" : std::to_string(n);
-    expect_shape(
-        "SIN" + digit + "X", [n](int u) { return std::sin(n * 2 * kPi * u / 256); }, 1e-14);
-    expect_shape(
-        "COS" + digit + "X", [n](int u) { return std::cos(n * 2 * kPi * u / 256); }, 1e-14);
-    expect_shape(
-        "SINC" + digit + "X",
-        [n](int u) {
-          double v = n * u / 16.0;
-          return u == 0 ? 1.0 : std::sin(kPi * v) / (kPi * v);
-        },
-        1e-14);
+/// The formula of a shape with its factor n, as a function of u, and how close a table must
+/// come to it; an empty formula for NOISE, whose values are checked by their statistics.
+struct Formula {
+  std::function<double(int)> shape;
+  double tolerance;
+};
+
+Formula formula_of(Shape shape, int n) {
+  switch (shape) {
+    case Shape::sine:
+      return {[n](int u) { return std::sin(n * 2 * kPi * u / 256); }, 1e-14};
+    case Shape::cosine:
+      return {[n](int u) { return std::cos(n * 2 * kPi * u / 256); }, 1e-14};
+    case Shape::sinc:
+      return {[n](int u) {
+                double v = n * u / 16.0;
+                return u == 0 ? 1.0 : std::sin(kPi * v) / (kPi * v);
+              },
+              1e-14};
+    case Shape::gauss:
+      return {[](int u) { return std::exp(-kPi * (u / 16.0) * (u / 16.0)); }, 1e-15};
+    case Shape::loren:
+      return {[](int u) { return 1 / (1 + (u / 8.0) * (u / 8.0)); }, 1e-15};
+    case Shape::notch:
+      return {[](int u) { return 1 - std::exp(-kPi * (u / 8.0) * (u / 8.0)); }, 1e-15};
+    case Shape::expmx:
+      return {[](int u) { return u > 0 ? std::exp(-u / 16.0) : u == 0 ? 0.5 : 0; }, 1e-15};
+    case Shape::tri:
+      return {[](int u) { return std::fmax(0, 1 - std::abs(u) / 32.0); }, 0};
+    case Shape::x:
+      return {[](int u) { return u / 128.0; }, 0};
+    case Shape::heavy:
+      return {[](int u) { return u < 0 ? 0 : u == 0 ? 0.5 : 1; }, 0};
+    case Shape::sign:
+      return {[](int u) { return u < 0 ? -1 : u == 0 ? 0 : 1; }, 0};
+    case Shape::rect:
+      return {[](int u) { return std::abs(u) < 16 ? 1 : std::abs(u) == 16 ? 0.5 : 0; }, 0};
+    case Shape::del0:
+      return {[](int u) { return u == 0 ? 1 : 0; }, 0};
+    case Shape::iii:
+      return {[](int u) { return (u + 128) % 16 == 0 ? 1 : 0; }, 0};
+    case Shape::ii:
+      return {[](int u) { return u == -16 || u == 16 ? 0.5 : 0; }, 0};
+    case Shape::noise:
+    case Shape::none:
+      break;
   }
+  return {};
 }
 
-TEST_F(WaveformShapes, OtherShapesFollowTheirFormulas) {
-  expect_shape(
-      "GAUSS", [](int u) { return std::exp(-kPi * (u / 16.0) * (u / 16.0)); }, 1e-15);
-  expect_shape(
-      "LOREN", [](int u) { return 1 / (1 + (u / 8.0) * (u / 8.0)); }, 1e-15);
-  expect_shape(
-      "NOTCH", [](int u) { return 1 - std::exp(-kPi * (u / 8.0) * (u / 8.0)); }, 1e-15);
-  expect_shape(
-      "EXPMX", [](int u) { return u > 0    ? std::exp(-u / 16.0)
-                                  : u == 0 ? 0.5
-                                           : 0; }, 1e-15);
-  expect_shape(
-      "TRI", [](int u) { return std::fmax(0, 1 - std::abs(u) / 32.0); }, 0);
-  expect_shape(
-      "X", [](int u) { return u / 128.0; }, 0);
-  expect_shape(
-      "HEAVY", [](int u) { return u < 0    ? 0
-                                  : u == 0 ? 0.5
-                                           : 1; }, 0);
-  expect_shape(
-      "SIGN", [](int u) { return u < 0    ? -1
-                                 : u == 0 ? 0
-                                          : 1; }, 0);
-  expect_shape(
-      "RECT", [](int u) { return std::abs(u) < 16    ? 1
-                                 : std::abs(u) == 16 ? 0.5
-                                                     : 0; }, 0);
-  expect_shape(
-      "DEL0", [](int u) { return u == 0 ? 1 : 0; }, 0);
-  expect_shape(
-      "III", [](int u) { return (u + 128) % 16 == 0 ? 1 : 0; }, 0);
-  expect_shape(
-      "II", [](int u) { return u == -16 || u == 16 ? 0.5 : 0; }, 0);
+TEST_F(WaveformShapes, EveryTableFollowsTheFormulaOfItsShape) {
+  for (const WaveformTable& row : kWaveformTables) {
+    if (row.shape == Shape::noise) continue;  // NoiseIsStandardGaussianNoise
+    const Formula formula = formula_of(row.shape, row.n);
+    if (!formula.shape) {
+      ADD_FAILURE() << row.keyword << ": no formula for its shape in this test";
+      continue;
+    }
+    expect_shape(row.keyword, formula.shape, formula.tolerance);
+  }
 }
 
 TEST_F(WaveformShapes, KeyPointsAreExact) {
