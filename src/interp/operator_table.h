@@ -54,8 +54,7 @@ class Operator {
     return {text, c, Step::binary, g, h, nullptr};
   }
   /// A function of the operand after it.
-  friend constexpr Operator unary_row(std::string_view text, TokenCode c, Group g,
-                                      UnaryHandler h) {
+  friend constexpr Operator unary_row(std::string_view text, TokenCode c, Group g, UnaryHandler h) {
     return {text, c, Step::unary, g, nullptr, h};
   }
   /// A function that switches COMPLEX on before it runs.
@@ -126,7 +125,8 @@ inline constexpr auto kOperatorRowOfCode = [] {
   index.fill(-1);
   for (std::size_t i = 0; i < kOperators.size(); ++i) {
     const TokenCode c = kOperators[i].code;
-    if (c >= 0 && c <= code::kLastOperator) index[static_cast<std::size_t>(c)] = static_cast<int>(i);
+    if (c >= 0 && c <= code::kLastOperator)
+      index[static_cast<std::size_t>(c)] = static_cast<int>(i);
   }
   return index;
 }();

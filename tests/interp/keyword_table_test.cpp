@@ -47,7 +47,8 @@ constexpr BadOperators kBadOperatorTables[] = {
      {{kFt, own_row("**", code::kPower, Group::multiplicative, OwnStep::power)}}},
     {"an assignment ranked as an operator",
      {{kFt, own_row("=", code::kEquals, Group::additive, OwnStep::assignment)}}},
-    {"a binary operator on the code of =", {{kFt, binary_row("NEW", code::kEquals, Group::additive, sum)}}},
+    {"a binary operator on the code of =",
+     {{kFt, binary_row("NEW", code::kEquals, Group::additive, sum)}}},
 };
 
 constexpr bool every_bad_operator_table_refused() {
@@ -57,9 +58,10 @@ constexpr bool every_bad_operator_table_refused() {
   return true;
 }
 static_assert(every_bad_operator_table_refused());
-static_assert(operator_rows_sound(std::to_array({kFt, unary_row("NEW", 56, Group::prefix, mirror)})));
-static_assert(
-    operator_rows_sound(std::to_array({kFt, binary_row("NEW", 14, Group::additive, sum)})));
+static_assert(operator_rows_sound(std::to_array({kFt,
+                                                 unary_row("NEW", 56, Group::prefix, mirror)})));
+static_assert(operator_rows_sound(std::to_array({kFt,
+                                                 binary_row("NEW", 14, Group::additive, sum)})));
 
 TEST(KeywordTables, AMiscodedOperatorRowDoesNotCompile) {
   for (const BadOperators& table : kBadOperatorTables) {
@@ -101,8 +103,8 @@ TEST(KeywordTables, AMiscodedCommandRowIsRefused) {
 
 TEST(KeywordTables, EveryArrayNameIsAKeywordWithItsPanel) {
   const std::tuple<std::string_view, Panel, ArrayPart, const char*> expected[] = {
-      {"A", Panel::a, ArrayPart::real, "a"},       {"B", Panel::b, ArrayPart::real, "b"},
-      {"C", Panel::c, ArrayPart::real, "c"},       {"IA", Panel::a, ArrayPart::imaginary, "ia"},
+      {"A", Panel::a, ArrayPart::real, "a"},        {"B", Panel::b, ArrayPart::real, "b"},
+      {"C", Panel::c, ArrayPart::real, "c"},        {"IA", Panel::a, ArrayPart::imaginary, "ia"},
       {"IB", Panel::b, ArrayPart::imaginary, "ib"}, {"IC", Panel::c, ArrayPart::imaginary, "ic"},
   };
   ASSERT_EQ(std::size(expected), kArrayNames.size());

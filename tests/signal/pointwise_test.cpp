@@ -32,12 +32,12 @@ struct ValueCase {
 
 TEST_F(PointwiseTest, RealFunctionsGiveRealResults) {
   const ValueCase cases[] = {
-      {"ABS", pointwise<kAbs>, -2.5, 2.5}, {"ABS", pointwise<kAbs>, 3.0, 3.0},
-      {"SQRT", pointwise<kSqrt>, 16.0, 4.0},   {"SQRT", pointwise<kSqrt>, 0.0, 0.0},
-      {"LOG", pointwise<kLog>, 1000.0, 3.0},  {"LOG", pointwise<kLog>, 0.01, -2.0},
+      {"ABS", pointwise<kAbs>, -2.5, 2.5},   {"ABS", pointwise<kAbs>, 3.0, 3.0},
+      {"SQRT", pointwise<kSqrt>, 16.0, 4.0}, {"SQRT", pointwise<kSqrt>, 0.0, 0.0},
+      {"LOG", pointwise<kLog>, 1000.0, 3.0}, {"LOG", pointwise<kLog>, 0.01, -2.0},
       {"LN", pointwise<kLn>, 1.0, 0.0},      {"LN", pointwise<kLn>, std::numbers::e, 1.0},
-      {"EXP", pointwise<kExp>, 0.0, 1.0},     {"EXP", pointwise<kExp>, 1.0, std::numbers::e},
-      {"TEN", pointwise<kTen>, 2.0, 100.0},    {"TEN", pointwise<kTen>, -1.0, 0.1},
+      {"EXP", pointwise<kExp>, 0.0, 1.0},    {"EXP", pointwise<kExp>, 1.0, std::numbers::e},
+      {"TEN", pointwise<kTen>, 2.0, 100.0},  {"TEN", pointwise<kTen>, -1.0, 0.1},
       {"TEN", pointwise<kTen>, 0.0, 1.0},
   };
   for (const auto& c : cases) {
@@ -87,8 +87,8 @@ TEST_F(PointwiseTest, SixRealFunctionsRefuseWithComplexOnWhateverTheData) {
     const char* message;
   } cases[] = {
       {pointwise<kAbs>, "ABS NOT COMPLEX"}, {pointwise<kSqrt>, "SQRT NOT COMPLEX"},
-      {pointwise<kLog>, "LOG NOT COMPLEX"},    {pointwise<kLn>, "LN NOT COMPLEX"},
-      {pointwise<kExp>, "EXP NOT COMPLEX"},    {pointwise<kTen>, "TEN NOT COMPLEX"},
+      {pointwise<kLog>, "LOG NOT COMPLEX"}, {pointwise<kLn>, "LN NOT COMPLEX"},
+      {pointwise<kExp>, "EXP NOT COMPLEX"}, {pointwise<kTen>, "TEN NOT COMPLEX"},
   };
   for (const auto& c : cases) {
     workspace.complex_flag = 1;
