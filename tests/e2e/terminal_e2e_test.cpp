@@ -392,6 +392,15 @@ TEST_F(TerminalTest, FrameStaysWholeIn80x24) {
 // Where the terminal has a row for each line of a HELP page (89 x 44 for the 90-column class,
 // 80 x 24 for the 80-column class), consecutive lines of text take consecutive rows: the first
 // page's lines, from "VEXA HELP" to its last line before a blank one, with no blank row between.
+/// The start of line n (from 1) of the help text, as the screen shows it.
+std::string help_line_start(std::size_t n) {
+  std::istringstream help(read_file(std::string(VEXA_SOURCE_DIR) + "/data/help.txt"));
+  std::string line;
+  for (std::size_t i = 0; i < n; ++i) std::getline(help, line);
+  const std::size_t first = line.find_first_not_of(' ');
+  return first == std::string::npos ? "" : line.substr(first, 20);
+}
+
 TEST_F(TerminalTest, HelpLinesTakeConsecutiveRows) {
   const struct {
     const char* name;
@@ -400,8 +409,8 @@ TEST_F(TerminalTest, HelpLinesTakeConsecutiveRows) {
     std::size_t lines;  // the first page's consecutive lines of text
     std::string last;
   } cases[] = {
-      {"90-column class", kHerculesAssign, 89, 44, 24, "INTEG. FT, AMP and RE set COMPLEX ON"},
-      {"80-column class", kCgaAssign, 80, 24, 13, "ABS SQRT LOG LN EXP TEN"},
+      {"90-column class", kHerculesAssign, 89, 44, 24, help_line_start(24)},
+      {"80-column class", kCgaAssign, 80, 24, 13, help_line_start(13)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "interp/checker.h"
+#include "interp/operator_table.h"
 #include "interp_fixture.h"
 
 namespace vexa::test {
@@ -163,10 +164,13 @@ TEST_F(EvaluatorTest, ErrorsOfTheCheckerAndEvaluator) {
 }
 
 TEST_F(EvaluatorTest, AnOperatorCodeWithoutARowEndsTheStatement) {
-  // A = <58> B: 58 lies among the prefix functions but no row has it, so the checker ranks it
-  // with no operator. The scans are bounded here, so a return of the old fault (the same step
-  // handed back for ever) fails instead of hanging.
-  workspace.token_list = {4, 154, 9, 58, 156, 4, 0};
+  // A = <c> B, c the first code among the prefix functions that no row has: the checker ranks
+  // it with no operator. The scans are bounded here, so a return of the old fault (the same
+  // step handed back for ever) fails instead of hanging.
+  TokenCode unused = code::kFirstPrefix;
+  while (find_operator(unused) != nullptr) ++unused;
+  ASSERT_LE(unused, code::kLastOperator);
+  workspace.token_list = {4, 154, 9, unused, 156, 4, 0};
   auto run_bounded = [] {
     for (int scan = 0; scan < 10; ++scan) {
       if (check_statement(workspace.token_list) != CheckResult::step) return;

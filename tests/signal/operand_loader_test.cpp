@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "signal/program_data.h"
 #include "signal_fixture.h"
@@ -107,11 +108,15 @@ TEST_F(LoadOperand, WaveformsAreTheirTablesWithZeroImaginaryParts) {
 }
 
 TEST_F(LoadOperand, CodesWithoutAnOperandAreRefusedAndChangeNothing) {
-  // The imaginary parts, codes in the waveform range without a table, odd codes between the
-  // temporaries, the neighbours of every range, operators and commands.
-  const TokenCode codes[] = {160, 162, 164, 109, 119, 129, 131, 99,  153,  155,
-                             157, 159, 165, 207, 209, 225, 227, 228, 299,  310,
-                             0,   4,   9,   20,  44,  400, 420, -1,  -208, 32767};
+  // The imaginary parts, odd codes between the temporaries, the neighbours of every range,
+  // operators and commands; then every code of the waveform range without a table.
+  std::vector<TokenCode> codes = {160, 162, 164, 99, 153, 155, 157, 159, 165, 207, 209, 225,
+                                  227, 228, 299, 310, 0,   4,   9,   20,  44,  400, 420, -1,
+                                  -208, 32767};
+  for (TokenCode c = code::kFirstWaveform; c <= code::kLastWaveform; ++c) {
+    if (waveform_offset(c) < 0) codes.push_back(c);
+  }
+  EXPECT_GT(codes.size(), 26u) << "the waveform range has free codes";
   for (TokenCode code : codes) {
     SCOPED_TRACE(code);
     EXPECT_EQ(abort_message([&] { load_operand(code, destination_); }), "FUNCTION NOT FOUND");
