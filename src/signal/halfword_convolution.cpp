@@ -2,7 +2,8 @@
 // (left[j], left[j + 1]) and adds the two products in 32 bits. Integer sums wrap modulo 2^32, so
 // their order is free, and the one product pair that overflows a 32-bit lane (all four values
 // -32768, giving 2^31) wraps to the value the sum takes modulo 2^32 anyway. Values outside the
-// operands are zeros, and so are their products.
+// operands are zeros, and so are their products. One kernel serves every vector width, with the
+// multiply-add of 16-bit pairs of simd_vector.h (pmaddwd).
 
 #include "signal/halfword_convolution.h"
 
@@ -11,10 +12,6 @@
 #include "signal/convolution_kernel.h"
 #include "signal/simd_path.h"
 #include "signal/simd_vector.h"
-
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
 namespace vexa {
 
@@ -71,75 +68,47 @@ int last_term(int s0, int count) {
   return std::min(s0 + count - 1, kLast);
 }
 
-void sums_sse2(const LeftPairs& left, const RightPairs& right, std::int32_t* out) {
-  constexpr int kWidth = 4;
-  constexpr int kChains = 4;  // more would not stay in the 16 registers
+/// The sums, kChains vectors of kBytes bytes a block: every output of a block takes its pair of
+/// terms at each step, and each chain stays in its register.
+template <int kBytes, int kChains>
+[[gnu::always_inline]] inline void sums_with(const LeftPairs& left, const RightPairs& right,
+                                             std::int32_t* out) {
+  using Words = typename simd::Lanes<kBytes>::Words;
+  constexpr int kWidth = simd::kLanes<Words>;
   constexpr int kBlock = kWidth * kChains;
+  static_assert(kPoints % kBlock == 0 && kBlock <= kPad);
   for (int s0 = kFirstSum; s0 < kEndSum; s0 += kBlock) {
-    __m128i sums[kChains];
+    Words sums[kChains];
 #pragma GCC unroll 8
-    for (auto& sum : sums) sum = _mm_setzero_si128();
+    for (auto& sum : sums) sum = simd::splat<Words>(0u);
     for (int j = first_term(s0); j <= last_term(s0, kBlock); j += 2) {
-      const __m128i l = _mm_set1_epi32(left.words[j]);
+      const auto l = simd::splat<Words>(static_cast<std::uint32_t>(left.words[j]));
 #pragma GCC unroll 8
       for (int k = 0; k < kChains; ++k) {
-        const auto* r = reinterpret_cast<const __m128i*>(right.origin() + s0 + k * kWidth - j);
-        sums[k] = _mm_add_epi32(sums[k], _mm_madd_epi16(_mm_loadu_si128(r), l));
+        const auto r = simd::load<Words>(right.origin() + s0 + k * kWidth - j);
+        sums[k] += simd::pair_products(r, l);
       }
     }
 #pragma GCC unroll 8
-    for (int k = 0; k < kChains; ++k) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + s0 - kFirstSum + k * kWidth), sums[k]);
-    }
+    for (int k = 0; k < kChains; ++k) simd::store(out + s0 - kFirstSum + k * kWidth, sums[k]);
   }
+}
+
+// The entry points of each instruction set, with the chains a block that measured fastest: more
+// than four would not stay in the 16 registers of SSE2 or AVX2.
+
+void sums_baseline(const LeftPairs& left, const RightPairs& right, std::int32_t* out) {
+  sums_with<16, 4>(left, right, out);
 }
 
 [[VEXA_TARGET_AVX2]] void sums_avx2(const LeftPairs& left, const RightPairs& right,
                                     std::int32_t* out) {
-  constexpr int kWidth = 8;
-  constexpr int kChains = 4;
-  constexpr int kBlock = kWidth * kChains;
-  for (int s0 = kFirstSum; s0 < kEndSum; s0 += kBlock) {
-    __m256i sums[kChains];
-#pragma GCC unroll 4
-    for (auto& sum : sums) sum = _mm256_setzero_si256();
-    for (int j = first_term(s0); j <= last_term(s0, kBlock); j += 2) {
-      const __m256i l = _mm256_set1_epi32(left.words[j]);
-#pragma GCC unroll 4
-      for (int k = 0; k < kChains; ++k) {
-        const auto* r = reinterpret_cast<const __m256i*>(right.origin() + s0 + k * kWidth - j);
-        sums[k] = _mm256_add_epi32(sums[k], _mm256_madd_epi16(_mm256_loadu_si256(r), l));
-      }
-    }
-#pragma GCC unroll 4
-    for (int k = 0; k < kChains; ++k) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + s0 - kFirstSum + k * kWidth), sums[k]);
-    }
-  }
+  sums_with<32, 4>(left, right, out);
 }
 
 [[VEXA_TARGET_AVX512]] void sums_avx512(const LeftPairs& left, const RightPairs& right,
                                         std::int32_t* out) {
-  constexpr int kWidth = 16;
-  constexpr int kChains = 2;
-  constexpr int kBlock = kWidth * kChains;
-  for (int s0 = kFirstSum; s0 < kEndSum; s0 += kBlock) {
-    __m512i sums[kChains];
-#pragma GCC unroll 2
-    for (auto& sum : sums) sum = _mm512_setzero_si512();
-    for (int j = first_term(s0); j <= last_term(s0, kBlock); j += 2) {
-      const __m512i l = _mm512_set1_epi32(left.words[j]);
-#pragma GCC unroll 2
-      for (int k = 0; k < kChains; ++k) {
-        const auto* r = reinterpret_cast<const __m512i*>(right.origin() + s0 + k * kWidth - j);
-        sums[k] = _mm512_add_epi32(sums[k], _mm512_madd_epi16(_mm512_loadu_si512(r), l));
-      }
-    }
-#pragma GCC unroll 2
-    for (int k = 0; k < kChains; ++k) {
-      _mm512_storeu_si512(reinterpret_cast<__m512i*>(out + s0 - kFirstSum + k * kWidth), sums[k]);
-    }
-  }
+  sums_with<64, 2>(left, right, out);
 }
 
 }  // namespace
@@ -148,7 +117,7 @@ bool halfword_convolution_sums(const std::int32_t* left, const std::int32_t* rig
                                std::int32_t* out) {
   const LeftPairs left_pairs(left);
   const RightPairs right_pairs(right);
-  simd_variant(sums_sse2, sums_avx2, sums_avx512)(left_pairs, right_pairs, out);
+  simd_variant(sums_baseline, sums_avx2, sums_avx512)(left_pairs, right_pairs, out);
   return true;
 }
 
