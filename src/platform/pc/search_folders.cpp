@@ -1,6 +1,5 @@
 #include "platform/pc/search_folders.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/path_exists.h"
 #include "platform/pc/file_checks.h"
 #include "platform/program_folder.h"
 
@@ -15,11 +15,6 @@ namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool exists(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0;
-}
 
 // The same folder however it is written ("a/b/../c" and "a/c"); the path as given when it does
 // not exist.
@@ -78,7 +73,7 @@ std::optional<std::string> find_in_folders(const std::vector<std::string>& folde
   for (const std::string& folder : folders) {
     std::string path = folder + "/" + name;
     if (ignoring_case) path = resolve_path_ignoring_case(path);
-    if (exists(path)) return path;
+    if (path_exists(path)) return path;
   }
   return std::nullopt;
 }
