@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 
 #include "platform/screen/screen_backends.h"
 
@@ -55,6 +54,18 @@ constexpr std::array<OptionRow, 7> kOptionRows{{
      "is given"},
     {Option::strict, "strict", nullptr, "end with status 1 at the first failed statement"},
 }};
+
+// Each option's row stands at the option's place in the enumeration.
+static_assert([] {
+  for (std::size_t i = 0; i < kOptionRows.size(); ++i) {
+    if (kOptionRows[i].option != static_cast<Option>(i)) return false;
+  }
+  return true;
+}());
+
+constexpr const OptionRow& row_of(Option option) {
+  return kOptionRows[static_cast<std::size_t>(option)];
+}
 
 /// Where the help of each option starts in the usage.
 constexpr std::size_t kHelpColumn = 30;
@@ -162,13 +173,18 @@ CommandLine read_command_line(int argc, char** argv) {
   return line;
 }
 
-void apply_options(const Options& options) {
+platform::Settings apply_options(const Options& options, platform::Settings settings) {
+  const auto put = [](platform::NamedSetting& setting, const std::string& value, Option by) {
+    if (!value.empty()) setting = {value, "--" + std::string(row_of(by).name)};
+  };
   // A key script runs without a screen unless one is asked for.
-  std::string screen = options.screen;
-  if (screen.empty() && !options.run.empty()) screen = platform::kHeadlessBackend;
-  if (!screen.empty()) setenv("GSX_SCREEN", screen.c_str(), 1);
-  if (!options.trace.empty()) setenv("GSX_TRACE", options.trace.c_str(), 1);
-  if (!options.snapshot.empty()) setenv("GSX_SNAPSHOT", options.snapshot.c_str(), 1);
+  if (options.screen.empty() && !options.run.empty()) {
+    put(settings.screen, std::string(platform::kHeadlessBackend), Option::run);
+  }
+  put(settings.screen, options.screen, Option::screen);
+  put(settings.trace, options.trace, Option::trace);
+  put(settings.snapshot, options.snapshot, Option::snapshot);
+  return settings;
 }
 
 }  // namespace vexa

@@ -3,13 +3,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/path_exists.h"
 #include "platform/pc/file_checks.h"
 #include "platform/program_folder.h"
+#include "platform/settings.h"
 
 namespace platform {
 namespace {
@@ -54,11 +54,10 @@ std::vector<std::string> program_data_folders() {
 }
 
 std::string configuration_folder() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/vexa";
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || home[0] == '\0') return "";
-  return std::string(home) + "/.config/vexa";
+  const Settings& current = settings();
+  if (current.config_home.starts_with('/')) return current.config_home + "/vexa";
+  if (current.home.empty()) return "";
+  return current.home + "/.config/vexa";
 }
 
 std::vector<std::string> assign_file_folders() {

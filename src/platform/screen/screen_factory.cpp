@@ -1,9 +1,9 @@
-// The choice of screen back end by GSX_SCREEN, and the one back end in use.
+// The choice of screen back end by the screen setting (GSX_SCREEN, --screen), and the one back
+// end in use.
 
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -12,6 +12,7 @@
 #include "platform/screen/screen_backends.h"
 #include "platform/screen/terminal_screen.h"
 #include "platform/screen_backend.h"
+#include "platform/settings.h"
 
 namespace platform {
 namespace {
@@ -31,23 +32,26 @@ const ScreenBackendRow& default_backend() {
   return *find_screen_backend(isatty(0) && isatty(1) ? kTerminalBackend : kHeadlessBackend);
 }
 
-const ScreenBackendRow& chosen_backend() {
-  const char* value = std::getenv("GSX_SCREEN");
-  if (value == nullptr || *value == '\0') return default_backend();
-  if (const ScreenBackendRow* row = find_screen_backend(value)) return *row;
-  std::fprintf(stderr, "GSX_SCREEN: no back end \"%s\" (%s)\n", value,
-               screen_backend_names(", ", " or ").c_str());
+// The back end the screen setting names, else the default; a name that no row has is said on
+// standard error, after the variable that gave it (the command line refuses such names itself).
+const ScreenBackendRow& chosen_backend(const NamedSetting& screen) {
+  if (screen.value.empty()) return default_backend();
+  if (const ScreenBackendRow* row = find_screen_backend(screen.value)) return *row;
+  std::fprintf(stderr, "%s: no back end \"%s\" (%s)\n", screen.named_by.c_str(),
+               screen.value.c_str(), screen_backend_names(", ", " or ").c_str());
   return default_backend();
 }
 
-// The back end of row, or the headless one in its place when it cannot start.
-BackendInUse started(const ScreenBackendRow& row) {
+// The back end of row, or the headless one in its place when it cannot start; the line on
+// standard error names what chose it: the variable or option, or vexa for the default.
+BackendInUse started(const ScreenBackendRow& row, const NamedSetting& screen) {
   BackendInUse in_use{row.start()};
   if (in_use.backend) return in_use;
   in_use.failed = row.needs == BackendNeeds::kDisplay;
   if (!in_use.failed) {
-    std::fprintf(stderr, "GSX_SCREEN: the %.*s back end cannot start here; using headless\n",
-                 static_cast<int>(row.name.size()), row.name.data());
+    const std::string chooser = screen.value == row.name ? screen.named_by : "vexa";
+    std::fprintf(stderr, "%s: the %s back end cannot start here; using %s\n", chooser.c_str(),
+                 std::string(row.name).c_str(), std::string(kHeadlessBackend).c_str());
   }
   in_use.backend = start_headless_backend();
   return in_use;
@@ -74,7 +78,10 @@ std::unique_ptr<ScreenBackend> start_headless_backend() {
 
 ScreenBackend& screen_backend() {
   BackendInUse& in_use = backend_in_use();
-  if (!in_use.backend) in_use = started(chosen_backend());
+  if (!in_use.backend) {
+    const NamedSetting& screen = settings().screen;
+    in_use = started(chosen_backend(screen), screen);
+  }
   return *in_use.backend;
 }
 
