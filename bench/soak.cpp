@@ -35,6 +35,7 @@
 #include "platform/gsx/gsx.h"
 #include "platform/screen/headless_screen.h"
 #include "platform/screen_backend.h"
+#include "platform/settings.h"
 #include "platform/trace.h"
 
 namespace {
@@ -203,8 +204,11 @@ int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   std::setlocale(LC_NUMERIC, "C");
   const long statements = argc > 1 ? std::atol(argv[1]) : kDefaultStatements;
-  unsetenv("GSX_TRACE");
-  unsetenv("GSX_SNAPSHOT");
+  // The settings as vexa reads them (VEXA_SIMD chooses the path), without a trace or snapshot.
+  platform::Settings settings = platform::settings_from_environment();
+  settings.trace = {};
+  settings.snapshot = {};
+  platform::set_settings(std::move(settings));
   platform::reset_trace();
 
   SoakDirectory directory;

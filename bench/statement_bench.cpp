@@ -17,6 +17,7 @@
 #include "platform/gsx/gsx.h"
 #include "platform/screen/headless_screen.h"
 #include "platform/screen_backend.h"
+#include "platform/settings.h"
 
 namespace {
 
@@ -29,8 +30,10 @@ class HeadlessRun {
  public:
   HeadlessRun(int in_fd) : home_(std::filesystem::current_path()) {
     std::filesystem::current_path(vexa::bench::prepare_directory("vexa-statement-bench"));
-    unsetenv("GSX_TRACE");
-    unsetenv("GSX_SNAPSHOT");
+    platform::Settings settings = platform::settings();
+    settings.trace = {};
+    settings.snapshot = {};
+    platform::set_settings(std::move(settings));
     null_fd_ = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     platform::install_screen_backend(std::make_unique<platform::HeadlessScreen>(in_fd, null_fd_));
     vexa::start_up();

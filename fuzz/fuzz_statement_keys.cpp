@@ -29,6 +29,7 @@
 #include "platform/gsx/assign_file.h"
 #include "platform/screen/headless_screen.h"
 #include "platform/screen_backend.h"
+#include "platform/settings.h"
 #include "platform/trace.h"
 #include "support/temp_dir.h"
 
@@ -91,8 +92,11 @@ void set_keys(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::setlocale(LC_ALL, "");
   std::setlocale(LC_NUMERIC, "C");
-  unsetenv("GSX_TRACE");
-  unsetenv("GSX_SNAPSHOT");
+  // The settings as vexa reads them (VEXA_SIMD chooses the path), without a trace or snapshot.
+  platform::Settings settings = platform::settings_from_environment();
+  settings.trace = {};
+  settings.snapshot = {};
+  platform::set_settings(std::move(settings));
   platform::reset_trace();
   if (surroundings().keys < 0 || surroundings().console == nullptr) std::abort();
   return 0;

@@ -14,6 +14,7 @@
 #include "interp/main_loop.h"
 #include "interp/options.h"
 #include "platform/pc/keyboard.h"
+#include "platform/settings.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ class KeyScript {
 };
 
 int run(const vexa::Options& options) {
-  vexa::apply_options(options);
+  // VEXA's variables are read here, once, and the options win over them.
+  platform::set_settings(vexa::apply_options(options, platform::settings_from_environment()));
   const vexa::RunMode mode{!options.run.empty(), options.strict};
   if (!mode.scripted) return vexa::run_vexa(mode);
   KeyScript script(options.run);

@@ -4,12 +4,32 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
+
+#include "platform/screen/screen_backends.h"
 
 namespace vexa {
 namespace {
 
 constexpr const char* kProgramName = "vexa";
+
+// The --screen argument as the usage shows it, the back ends' names joined by '|'
+// ("terminal|window|headless"), made from their table when compiled.
+constexpr std::size_t kScreenArgumentSize = [] {
+  std::size_t size = 0;
+  for (const platform::ScreenBackendRow& row : platform::kScreenBackends) {
+    size += row.name.size() + 1;  // its '|', or the last one's '\0'
+  }
+  return size;
+}();
+constexpr std::array<char, kScreenArgumentSize> kScreenArgument = [] {
+  std::array<char, kScreenArgumentSize> text{};
+  std::size_t at = 0;
+  for (const platform::ScreenBackendRow& row : platform::kScreenBackends) {
+    if (at > 0) text[at++] = '|';
+    for (char ch : row.name) text[at++] = ch;
+  }
+  return text;
+}();
 
 /// The options, in the order the usage lists them.
 enum class Option { help, version, screen, trace, snapshot, run, strict };
@@ -24,7 +44,7 @@ struct OptionRow {
 constexpr std::array<OptionRow, 7> kOptionRows{{
     {Option::help, "help", nullptr, "show this help and end"},
     {Option::version, "version", nullptr, "show the name and version and end"},
-    {Option::screen, "screen", "terminal|window|headless",
+    {Option::screen, "screen", kScreenArgument.data(),
      "the screen to draw on (instead of GSX_SCREEN)"},
     {Option::trace, "trace", "FILE", "trace graphics calls and keys to FILE (GSX_TRACE)"},
     {Option::snapshot, "snapshot", "FILE",
@@ -35,10 +55,20 @@ constexpr std::array<OptionRow, 7> kOptionRows{{
     {Option::strict, "strict", nullptr, "end with status 1 at the first failed statement"},
 }};
 
+// Each option's row stands at the option's place in the enumeration.
+static_assert([] {
+  for (std::size_t i = 0; i < kOptionRows.size(); ++i) {
+    if (kOptionRows[i].option != static_cast<Option>(i)) return false;
+  }
+  return true;
+}());
+
+constexpr const OptionRow& row_of(Option option) {
+  return kOptionRows[static_cast<std::size_t>(option)];
+}
+
 /// Where the help of each option starts in the usage.
 constexpr std::size_t kHelpColumn = 30;
-
-constexpr std::array<const char*, 3> kScreens{"terminal", "window", "headless"};
 
 /// The exit status of a command line that cannot be run.
 constexpr int kUsageStatus = 2;
@@ -53,13 +83,6 @@ std::string usage_lines(const OptionRow& row) {
   for (const char* c = row.help; *c != '\0'; ++c)
     text += *c == '\n' ? "\n" + indent : std::string(1, *c);
   return text + "\n";
-}
-
-bool is_screen(const std::string& name) {
-  for (const char* screen : kScreens) {
-    if (name == screen) return true;
-  }
-  return false;
 }
 
 CommandLine refused(const std::string& problem) {
@@ -126,9 +149,9 @@ CommandLine read_command_line(int argc, char** argv) {
         line.exit_status = 0;
         return line;
       case Option::screen:
-        if (!is_screen(value)) {
-          return refused("option '--screen' takes terminal, window or headless, not '" + value +
-                         "'");
+        if (platform::find_screen_backend(value) == nullptr) {
+          return refused("option '--screen' takes " + platform::screen_backend_names(", ", " or ") +
+                         ", not '" + value + "'");
         }
         line.options.screen = value;
         break;
@@ -150,13 +173,18 @@ CommandLine read_command_line(int argc, char** argv) {
   return line;
 }
 
-void apply_options(const Options& options) {
+platform::Settings apply_options(const Options& options, platform::Settings settings) {
+  const auto put = [](platform::NamedSetting& setting, const std::string& value, Option by) {
+    if (!value.empty()) setting = {value, "--" + std::string(row_of(by).name)};
+  };
   // A key script runs without a screen unless one is asked for.
-  std::string screen = options.screen;
-  if (screen.empty() && !options.run.empty()) screen = "headless";
-  if (!screen.empty()) setenv("GSX_SCREEN", screen.c_str(), 1);
-  if (!options.trace.empty()) setenv("GSX_TRACE", options.trace.c_str(), 1);
-  if (!options.snapshot.empty()) setenv("GSX_SNAPSHOT", options.snapshot.c_str(), 1);
+  if (options.screen.empty() && !options.run.empty()) {
+    put(settings.screen, std::string(platform::kHeadlessBackend), Option::run);
+  }
+  put(settings.screen, options.screen, Option::screen);
+  put(settings.trace, options.trace, Option::trace);
+  put(settings.snapshot, options.snapshot, Option::snapshot);
+  return settings;
 }
 
 }  // namespace vexa

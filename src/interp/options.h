@@ -6,13 +6,15 @@
 #include <optional>
 #include <string>
 
+#include "platform/settings.h"
+
 namespace vexa {
 
 /// What the command line asks of the run.
 struct Options {
-  std::string screen{};    ///< --screen: terminal, window or headless; "" to leave GSX_SCREEN
-  std::string trace{};     ///< --trace: the trace file; "" to leave GSX_TRACE
-  std::string snapshot{};  ///< --snapshot: the snapshot file; "" to leave GSX_SNAPSHOT
+  std::string screen{};    ///< --screen: a screen back end's name; "" to leave GSX_SCREEN's
+  std::string trace{};     ///< --trace: the trace file; "" to leave GSX_TRACE's
+  std::string snapshot{};  ///< --snapshot: the snapshot file; "" to leave GSX_SNAPSHOT's
   std::string run{};       ///< --run: the file the keys come from; "" for none
   bool strict = false;     ///< --strict: the first failed statement ends the run with status 1
 };
@@ -33,8 +35,8 @@ CommandLine read_command_line(int argc, char** argv);
 /// The text --help shows: the usage line, every option, where to read more.
 std::string usage_text();
 
-/// Puts the screen, trace and snapshot options in the environment, where the platform reads its
-/// settings, so that they win over what the variables held.
-void apply_options(const Options& options);
+/// The settings with the screen, trace and snapshot options put over what the variables named,
+/// each named by its option ("--trace"); a key script (--run) without --screen runs headless.
+platform::Settings apply_options(const Options& options, platform::Settings settings);
 
 }  // namespace vexa

@@ -1,8 +1,8 @@
 // VEXA in the browser: before this runs, the page (web/page.js) has loaded the working
 // directory from the browser's store (web/files.js), put vexa.dat in place read-only, written
 // the ASSIGN.SYS of its settings into the configuration folder (web/settings.js), and set
-// GSX_TRACE if it wants the trace. The keys come from the page's screen back end
-// (platform/web/).
+// GSX_TRACE if it wants the trace, in the program's environment (XDG_CONFIG_HOME names that
+// folder). The keys come from the page's screen back end (platform/web/).
 
 #include <emscripten.h>
 #include <sys/stat.h>
@@ -10,6 +10,7 @@
 #include <clocale>
 
 #include "interp/main_loop.h"
+#include "platform/settings.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ int main() {
   // all: RESTORE could not read them back.
   ::umask(022);
   std::setlocale(LC_ALL, "C");
+  platform::set_settings(platform::settings_from_environment());
   const int status = vexa::run_vexa(vexa::RunMode{false, false});
   vexa_web_ended(status);
   return status;

@@ -1,11 +1,11 @@
 #include "platform/native_part.h"
 
 #include <dlfcn.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <system_error>
 
+#include "platform/path_exists.h"
 #include "platform/program_folder.h"
 
 // A program that links the native part in (the test programs) has its entry point already, and
@@ -24,16 +24,11 @@ struct LoadedPart {
   std::string error;
 };
 
-bool exists(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0;
-}
-
 LoadedPart load() {
   if (vexa_native_part != nullptr) return {vexa_native_part(), ""};
   std::vector<std::string> paths = native_part_paths();
   for (const std::string& path : paths) {
-    if (!exists(path)) continue;
+    if (!path_exists(path)) continue;
     // The library stays loaded for the run: the window and its picture's hooks point into it
     // until the program ends.
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

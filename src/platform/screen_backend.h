@@ -1,6 +1,7 @@
 #pragma once
 // The screen back end: the graphics screen (workstation 1), the text screen of the title pages,
-// the keyboard, the console and the bell, all on one device. Chosen by GSX_SCREEN: "terminal"
+// the keyboard, the console and the bell, all on one device. Chosen by the screen setting
+// (GSX_SCREEN or --screen) among the back ends of screen/screen_backends.h: "terminal"
 // (ncurses), "window" (SDL2) or "headless" (none: keys from standard input, for scripts and
 // tests). The default is terminal when standard input and output are terminals, else headless.
 
@@ -50,7 +51,7 @@ bool screen_backend_failed();
 /// Ends the back end in use (restoring the terminal); the next use makes a new one.
 void reset_screen_backend() noexcept;
 
-/// Puts a back end of the caller's in place of the one chosen by GSX_SCREEN (a seam for tests).
+/// Puts a back end of the caller's in place of the one the settings choose (a seam for tests).
 void install_screen_backend(std::unique_ptr<ScreenBackend> backend);
 
 }  // namespace platform

@@ -5,27 +5,26 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 
 #include "platform/file_calls.h"
 #include "platform/printable_ascii.h"
+#include "platform/settings.h"
 #include "platform/write_all.h"
 
 namespace platform {
 namespace {
 
-// The trace file, opened (and emptied) at first use from GSX_TRACE. A file that cannot be
-// opened or written is named on standard error with the reason, once; the program goes on, since
-// the trace is a diagnostic. A line that cannot be written is lost, and the next is tried.
+// The trace file, opened (and emptied) at first use from the trace setting. A file that cannot
+// be opened or written is named on standard error with the reason, once, after the variable or
+// option that named it; the program goes on, since the trace is a diagnostic. A line that
+// cannot be written is lost, and the next is tried.
 class TraceFile {
  public:
-  TraceFile() {
-    const char* name = std::getenv("GSX_TRACE");
-    if (name == nullptr || *name == '\0') return;
-    name_ = name;
-    fd_ = file_calls().open(name_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  TraceFile() : setting_(settings().trace) {
+    if (setting_.value.empty()) return;
+    fd_ = file_calls().open(setting_.value.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd_ < 0) report_failure();
   }
   TraceFile(const TraceFile&) = delete;
@@ -47,10 +46,11 @@ class TraceFile {
   void report_failure() {
     if (reported_) return;
     reported_ = true;
-    std::fprintf(stderr, "GSX_TRACE: cannot write %s: %s\n", name_.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", setting_.named_by.c_str(),
+                 setting_.value.c_str(), std::strerror(errno));
   }
 
-  std::string name_;
+  NamedSetting setting_;
   int fd_ = -1;
   bool reported_ = false;
 };

@@ -1,9 +1,11 @@
 #pragma once
-// GSX_TRACE: when set, every call the loaded layer serves, every text screen write and key is
-// written to that file, one line each (the file is emptied at the first line of a run). Each line
-// is written with one write(2) as it is made, so a crash or a kill keeps what was traced. A trace
-// file that cannot be opened or written is named on standard error with the reason, once; a line
-// that cannot be written is lost, and the program goes on.
+// The trace (GSX_TRACE or --trace, platform/settings.h): when it names a file, every call the
+// loaded layer serves, every text screen write and key is written to that file, one line each
+// (the file is emptied at the first line of a run). Each line is written with one write(2) as it
+// is made, so a crash or a kill keeps what was traced. A trace file that cannot be opened or
+// written is named on standard error with the reason, once, after the variable or option that
+// named it ("GSX_TRACE: cannot write t.txt: ..."); a line that cannot be written is lost, and the
+// program goes on.
 //
 // Two kinds of line are held back until they are complete: the characters teletyped from one
 // cursor position ("vtext r,c "chars""), and the code that starts an extended key ("key 0 59").
@@ -38,8 +40,8 @@ void trace_key(int code, bool starts_extended);
 /// Puts out everything held.
 void trace_flush();
 
-/// Puts out what is held and closes the trace file (tests; the next line reopens and empties it,
-/// reading GSX_TRACE again).
+/// Puts out what is held and closes the trace file (tests; the next line reopens and empties the
+/// file the settings in force then name).
 void reset_trace() noexcept;
 
 }  // namespace platform

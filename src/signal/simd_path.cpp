@@ -4,8 +4,10 @@
 #include "signal/simd_path.h"
 
 #include <array>
-#include <cstdlib>
-#include <cstring>
+#include <optional>
+#include <string>
+
+#include "platform/settings.h"
 
 namespace vexa {
 namespace {
@@ -19,33 +21,33 @@ SimdPath widest_supported() {
 }
 
 SimdPath choose() {
-  const char* forced = std::getenv("VEXA_SIMD");
-  if (forced != nullptr) {
-    for (std::size_t i = 0; i < kNames.size(); ++i) {
-      const auto path = static_cast<SimdPath>(i);
-      if (std::strcmp(forced, kNames[i]) == 0 && simd_path_supported(path)) return path;
-    }
+  const std::string& forced = platform::settings().simd;
+  for (std::size_t i = 0; i < kNames.size(); ++i) {
+    const auto path = static_cast<SimdPath>(i);
+    if (forced == kNames[i] && simd_path_supported(path)) return path;
   }
   return widest_supported();
 }
 
-// Read on every kernel call, so kept instead of looking at the environment each time.
-SimdPath current = choose();
+// Read on every kernel call, so kept. It is chosen at the first call, which comes after main has
+// put the settings in force.
+std::optional<SimdPath> current;
 
 }  // namespace
 
 SimdPath simd_path() {
-  return current;
+  if (!current) current = choose();
+  return *current;
 }
 
 SimdPath reselect_simd_path() {
   current = choose();
-  return current;
+  return *current;
 }
 
 bool simd_path_supported(SimdPath path) {
 #if defined(__x86_64__)
-  // Needed when the first call comes from a static initialiser, before libgcc's own has run.
+  // Needed should the first call come from a static initialiser, before libgcc's own has run.
   __builtin_cpu_init();
   switch (path) {
     case SimdPath::kBaseline:

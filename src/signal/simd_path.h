@@ -1,7 +1,8 @@
 #pragma once
-// The vector instructions the signal kernels run with: chosen once from what the processor
-// supports, or forced through the environment variable VEXA_SIMD (baseline, avx2 or avx512) so
-// that every path can be run and compared on one machine. Every path gives the same bits.
+// The vector instructions the signal kernels run with: chosen at the first kernel call from what
+// the processor supports, or forced by the setting of VEXA_SIMD (baseline, avx2 or avx512;
+// platform/settings.h) so that every path can be run and compared on one machine. Every path
+// gives the same bits.
 
 // The instruction sets of the wide paths, as the target attributes of their kernels name them
 // ([[VEXA_TARGET_AVX2]]). The AVX-512 path takes DQ, BW and VL with the foundation: without them
@@ -16,7 +17,7 @@ enum class SimdPath { kBaseline, kAvx2, kAvx512 };
 
 /// The path the kernels take now.
 SimdPath simd_path();
-/// Chooses the path again from VEXA_SIMD and the processor; returns the new choice.
+/// Chooses the path again from the settings in force and the processor; returns the new choice.
 SimdPath reselect_simd_path();
 /// Whether this processor can run path.
 bool simd_path_supported(SimdPath path);

@@ -1,6 +1,7 @@
 // The program's own texts: the help pages name every keyword in both screen classes, the
 // summary's framed lines fit the frame, the manual pages render cleanly and name every
-// keyword, file and environment variable, and no user text names the old launcher.
+// keyword, file, environment variable and screen back end, and no user text names the old
+// launcher.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <sstream>
 
 #include "interp/keyword_table.h"
+#include "platform/screen/screen_backends.h"
 #include "support/run_program.h"
 
 namespace vexa::test {
@@ -226,6 +228,31 @@ TEST(ManualPages, VexaDocumentsEveryOptionOfItsUsageAndWhereItLooks) {
   for (const char* name : {"XDG_CONFIG_HOME", ".config/vexa", "share/vexa", "DIAGNOSTICS"}) {
     EXPECT_NE(man.out.find(name), std::string::npos) << name;
   }
+}
+
+TEST(ManualPages, VexaAndTheReadmeNameEveryScreenBackEnd) {
+  std::string choices;
+  for (const platform::ScreenBackendRow& row : platform::kScreenBackends) {
+    choices += (choices.empty() ? "" : "|") + std::string(row.name);
+  }
+  const std::string page = read_file(page_path("vexa.1"));
+  // The option's line, ".BR \-\-screen= { terminal | window | headless }": the names in the
+  // table's order, and no other.
+  std::smatch option;
+  ASSERT_TRUE(std::regex_search(page, option, std::regex(R"(\n\.BR \\-\\-screen= \{ (.*) \}\n)")));
+  EXPECT_EQ(std::regex_replace(option[1].str(), std::regex(" "), ""), choices);
+  // The variable's entry, up to the next one, gives each back end as a bold word of its own.
+  const std::size_t entry = page.find("\n.B GSX_SCREEN\n");
+  ASSERT_NE(entry, std::string::npos);
+  const std::string text = page.substr(entry, page.find("\n.TP", entry + 1) - entry);
+  for (const platform::ScreenBackendRow& row : platform::kScreenBackends) {
+    const std::regex bold("\n\\.BR? " + std::string(row.name) + "( |\n)");
+    EXPECT_TRUE(std::regex_search(text, bold)) << row.name;
+  }
+  // The README's table of options.
+  const std::string readme = read_file(kSource + "/README.md");
+  const std::string escaped = std::regex_replace(choices, std::regex("\\|"), "\\|");
+  EXPECT_NE(readme.find("| `--screen=" + escaped + "` |"), std::string::npos) << escaped;
 }
 
 }  // namespace

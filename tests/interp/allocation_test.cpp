@@ -19,6 +19,7 @@
 #include "platform/pc/keyboard.h"
 #include "platform/screen_backend.h"
 #include "platform/trace.h"
+#include "support/scoped_settings.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -50,9 +51,11 @@ class AllocationTest : public InterpTest {
     directory_.emplace("vexa-alloc");
     write_file(directory_->file("ASSIGN.SYS"), "01 IBMHERP3.SYS\r\n:EOA");
     directory_->enter();
-    unsetenv("GSX_TRACE");
+    settings_.emplace([](platform::Settings& s) {
+      s.trace = {};
+      s.screen = {"headless", "GSX_SCREEN"};
+    });
     platform::reset_trace();
-    setenv("GSX_SCREEN", "headless", 1);
     platform::reset_screen_backend();
     start_graphics();
   }
@@ -60,12 +63,14 @@ class AllocationTest : public InterpTest {
     close_workstation();
     platform::gsx_unload();
     platform::reset_screen_backend();
+    settings_.reset();
     directory_.reset();
     InterpTest::TearDown();
   }
 
  private:
   std::optional<TempDir> directory_;
+  std::optional<ScopedSettings> settings_;
 };
 
 TEST_F(AllocationTest, SucceedingStatementsAllocateNothing) {

@@ -1,10 +1,9 @@
-// The command line: the options taken, the ends at once, and the options put where the
-// platform reads its settings.
+// The command line: the options taken, the ends at once, and the options put over the settings
+// the variables gave.
 
 #include "interp/options.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <optional>
 #include <string>
@@ -96,43 +95,34 @@ TEST(Options, UsageNamesEveryOptionWithinEightyColumns) {
   }
 }
 
-// The variables the options stand for, saved and put back around each test.
-class ApplyOptions : public ::testing::Test {
- protected:
-  static constexpr const char* kNames[] = {"GSX_SCREEN", "GSX_TRACE", "GSX_SNAPSHOT"};
-  void SetUp() override {
-    for (const char* name : kNames) {
-      const char* value = std::getenv(name);
-      saved_.push_back(value != nullptr ? std::optional<std::string>(value) : std::nullopt);
-      setenv(name, "from the variable", 1);
-    }
-  }
-  void TearDown() override {
-    for (std::size_t i = 0; i < saved_.size(); ++i) {
-      if (saved_[i])
-        setenv(kNames[i], saved_[i]->c_str(), 1);
-      else
-        unsetenv(kNames[i]);
-    }
-  }
-  static std::string value(const char* name) { return std::getenv(name); }
-
- private:
-  std::vector<std::optional<std::string>> saved_;
-};
-
-TEST_F(ApplyOptions, OptionsWinOverTheVariablesAndLeaveTheRest) {
-  apply_options({.screen = "window", .trace = "t.txt"});
-  EXPECT_EQ(value("GSX_SCREEN"), "window");
-  EXPECT_EQ(value("GSX_TRACE"), "t.txt");
-  EXPECT_EQ(value("GSX_SNAPSHOT"), "from the variable");
+// The settings as the variables gave them, for the options to go over.
+platform::Settings from_variables() {
+  platform::Settings settings;
+  settings.screen = {"terminal", "GSX_SCREEN"};
+  settings.trace = {"from the variable", "GSX_TRACE"};
+  settings.snapshot = {"from the variable", "GSX_SNAPSHOT"};
+  settings.simd = "avx2";
+  return settings;
 }
 
-TEST_F(ApplyOptions, AKeyScriptRunsHeadlessUnlessAScreenIsAskedFor) {
-  apply_options({.run = "figure.keys"});
-  EXPECT_EQ(value("GSX_SCREEN"), "headless");
-  apply_options({.screen = "window", .run = "figure.keys"});
-  EXPECT_EQ(value("GSX_SCREEN"), "window");
+TEST(ApplyOptions, OptionsWinOverTheVariablesAndLeaveTheRest) {
+  const platform::Settings settings =
+      apply_options({.screen = "window", .trace = "t.txt"}, from_variables());
+  EXPECT_EQ(settings.screen, (platform::NamedSetting{"window", "--screen"}));
+  EXPECT_EQ(settings.trace, (platform::NamedSetting{"t.txt", "--trace"}));
+  EXPECT_EQ(settings.snapshot, (platform::NamedSetting{"from the variable", "GSX_SNAPSHOT"}));
+  EXPECT_EQ(settings.simd, "avx2");
+  const platform::Settings snapshot_only = apply_options({.snapshot = "s.png"}, {});
+  EXPECT_EQ(snapshot_only.snapshot, (platform::NamedSetting{"s.png", "--snapshot"}));
+  EXPECT_EQ(snapshot_only.screen, (platform::NamedSetting{}));
+  EXPECT_EQ(snapshot_only.trace, (platform::NamedSetting{}));
+}
+
+TEST(ApplyOptions, AKeyScriptRunsHeadlessUnlessAScreenIsAskedFor) {
+  EXPECT_EQ(apply_options({.run = "figure.keys"}, from_variables()).screen,
+            (platform::NamedSetting{"headless", "--run"}));
+  EXPECT_EQ(apply_options({.screen = "window", .run = "figure.keys"}, from_variables()).screen,
+            (platform::NamedSetting{"window", "--screen"}));
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <SDL2/SDL.h>
 #include <cairo.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <optional>
@@ -20,7 +19,9 @@
 #include "platform/screen/window_screen.h"
 #include "platform/screen_backend.h"
 #include "platform/trace.h"
+#include "support/dummy_video_driver.h"
 #include "support/run_program.h"
+#include "support/scoped_settings.h"
 #include "support/temp_dir.h"
 #include "support/whole_redraw.h"
 
@@ -49,10 +50,11 @@ class WindowFramesTest : public ::testing::Test {
     write_file(directory_->file("ASSIGN.SYS"), "01 IBMHERP3.SYS\r\n:EOA");
     write_file(directory_->file("vexa.dat"), read_file(build_path("vexa.dat")));
     directory_->enter();
-    unsetenv("GSX_TRACE");
-    unsetenv("GSX_SNAPSHOT");
+    settings_.change([](platform::Settings& s) {
+      s.trace = {};
+      s.snapshot = {};
+    });
     platform::reset_trace();
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
     auto screen = platform::WindowScreen::start();
     if (!screen) GTEST_SKIP() << "SDL's dummy video driver is not there";
     screen_ = screen.get();
@@ -63,10 +65,11 @@ class WindowFramesTest : public ::testing::Test {
     platform::gsx_unload();
     platform::reset_screen_backend();
     workspace = Workspace{};
-    unsetenv("SDL_VIDEODRIVER");
     directory_.reset();
   }
 
+  DummyVideoDriver driver_;
+  ScopedSettings settings_;
   std::optional<TempDir> directory_;
   platform::WindowScreen* screen_ = nullptr;
 };

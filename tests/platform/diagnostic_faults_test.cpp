@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -16,24 +15,11 @@
 #include "support/output_capture.h"
 #include "support/platform_faults.h"
 #include "support/run_program.h"
+#include "support/scoped_settings.h"
 #include "support/temp_dir.h"
 
 namespace vexa::test {
 namespace {
-
-/// Sets an environment variable while alive.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() { unsetenv(name_); }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-};
 
 /// Traces three lines and ends the trace, as a run does.
 void trace_a_run() {
@@ -46,7 +32,7 @@ void trace_a_run() {
 TEST(TraceFaults, EveryCallFailingIsOneLineOnStandardErrorAndTheRunGoesOn) {
   const TempDir dir("vexa-trace-faults");
   const std::string path = dir.file("trace.txt");
-  ScopedEnv trace("GSX_TRACE", path);
+  const ScopedSettings trace([&](platform::Settings& s) { s.trace = {path, "GSX_TRACE"}; });
   platform::reset_trace();
   FaultPlan counting;
   {
@@ -100,7 +86,9 @@ platform::ScreenPicture screen_with_line(int y) {
 TEST(SnapshotFaults, EveryCallFailingKeepsTheEarlierSnapshotWholeAndIsOneLineOnStandardError) {
   const TempDir dir("vexa-snapshot-faults");
   const std::string path = dir.file("screen.png");
-  ScopedEnv snapshot("GSX_SNAPSHOT", path);
+  const ScopedSettings snapshot([&](platform::Settings& s) {
+    s.snapshot = {path, "GSX_SNAPSHOT"};
+  });
   screen_with_line(1000).close();
   const std::string earlier = read_file(path);
   ASSERT_FALSE(earlier.empty());

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/path_exists.h"
+#include "platform/pc/search_folders.h"
 #include "platform_fixture.h"
 
 namespace platform::test {
@@ -88,6 +90,32 @@ TEST_F(FileChecksTest, ATypedPathTakesTheLowerCaseFormBeforeOtherCases) {
   }
   // ASSIGN.SYS keeps its lookup: the exact name, else the one match.
   EXPECT_EQ(resolve_path_ignoring_case("DATA.TXT"), "DATA.TXT");
+}
+
+TEST_F(FileChecksTest, ASymbolicLinkIsAFileToWhatItPointsAtAndANameToItsDirectory) {
+  write("wave.dat", "");
+  std::filesystem::create_directory("dir");
+  std::filesystem::create_symlink("wave.dat", "link.dat");
+  std::filesystem::create_symlink("missing.dat", "Dangling.dat");
+  const struct {
+    const char* path;
+    bool followed;
+    bool itself;
+  } cases[] = {
+      {"wave.dat", true, true},      {"dir", true, true},           {"link.dat", true, true},
+      {"Dangling.dat", false, true}, {"missing.dat", false, false}, {"", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(path_exists(c.path), c.followed);
+    EXPECT_EQ(path_exists(c.path, FinalLink::kItself), c.itself);
+  }
+  // Looking a name up takes the entry, so a dangling link is not passed over for another case;
+  // the folders vexa.dat and ASSIGN.SYS are looked for in take what the link points at.
+  write("DANGLING.DAT", "");
+  EXPECT_EQ(resolve_path_ignoring_case("Dangling.dat"), "Dangling.dat");
+  EXPECT_EQ(find_in_folders({directory_}, "Dangling.dat", false), std::nullopt);
+  EXPECT_EQ(find_in_folders({directory_}, "link.dat", false), directory_ + "/link.dat");
 }
 
 }  // namespace

@@ -1,16 +1,16 @@
 // The snapshot is a hook of the screen picture: closing calls it with the picture, the path that
-// GSX_SNAPSHOT names and the snapshot's size, and a reason it gives back is the one line on
-// standard error.
+// the snapshot setting names and the snapshot's size, and a reason it gives back is the one line
+// on standard error, after the variable or option that named the file.
 
 #include "platform/screen/screen_picture.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <string>
 #include <vector>
 
 #include "support/output_capture.h"
+#include "support/scoped_settings.h"
 #include "support/temp_dir.h"
 
 namespace vexa::test {
@@ -41,18 +41,23 @@ class ScreenPictureSnapshot : public ::testing::Test {
     const platform::NormalisedPoint line[] = {{0, 0}, {32767, 32767}};
     picture_.polyline(line);
   }
-  ~ScreenPictureSnapshot() override { unsetenv("GSX_SNAPSHOT"); }
+  /// Names the snapshot file, as named_by would.
+  void ask_snapshot(const std::string& path, const std::string& named_by) {
+    settings_.change([&](platform::Settings& s) { s.snapshot = {path, named_by}; });
+  }
 
   TempDir scratch_{"vexa-screen-picture"};
+  ScopedSettings settings_;
   platform::ScreenPicture picture_;
 };
 
 TEST_F(ScreenPictureSnapshot, CloseCallsTheHookOnlyWhenASnapshotIsAsked) {
-  unsetenv("GSX_SNAPSHOT");
+  EXPECT_FALSE(platform::snapshot_asked());
   picture_.close();
   EXPECT_TRUE(calls.empty());
 
-  setenv("GSX_SNAPSHOT", "screen.png", 1);
+  ask_snapshot("screen.png", "GSX_SNAPSHOT");
+  EXPECT_TRUE(platform::snapshot_asked());
   answer = "";
   OutputCapture err(2, scratch_.file("err.txt"));
   picture_.close();
@@ -63,13 +68,19 @@ TEST_F(ScreenPictureSnapshot, CloseCallsTheHookOnlyWhenASnapshotIsAsked) {
   EXPECT_EQ(calls[0].items, 1u);
 }
 
-TEST_F(ScreenPictureSnapshot, AReasonFromTheHookIsOneLineOnStandardError) {
-  setenv("GSX_SNAPSHOT", "screen.png", 1);
+TEST_F(ScreenPictureSnapshot, AReasonFromTheHookIsOneLineOnStandardErrorAfterWhatNamedTheFile) {
   answer = "no library";
-  OutputCapture err(2, scratch_.file("err.txt"));
-  picture_.close();
-  EXPECT_EQ(err.text(), "GSX_SNAPSHOT: cannot write screen.png: no library\n");
-  EXPECT_EQ(calls.size(), 1u);
+  const std::pair<const char*, const char*> cases[] = {
+      {"GSX_SNAPSHOT", "GSX_SNAPSHOT: cannot write screen.png: no library\n"},
+      {"--snapshot", "--snapshot: cannot write screen.png: no library\n"},
+  };
+  for (const auto& [named_by, line] : cases) {
+    ask_snapshot("screen.png", named_by);
+    OutputCapture err(2, scratch_.file("err.txt"));
+    picture_.close();
+    EXPECT_EQ(err.text(), line);
+  }
+  EXPECT_EQ(calls.size(), 2u);
 }
 
 }  // namespace

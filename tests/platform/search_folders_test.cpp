@@ -3,7 +3,6 @@
 
 #include "platform/pc/search_folders.h"
 
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -13,59 +12,40 @@
 
 #include "platform/gsx/assign_file.h"
 #include "platform_fixture.h"
+#include "support/scoped_settings.h"
 
 namespace platform::test {
 namespace {
 
 class SearchFoldersTest : public PlatformTest {
  protected:
-  /// Sets a variable, or unsets it for nullopt, for this test only.
-  void set(const char* name, std::optional<std::string> value) {
-    if (const char* old = std::getenv(name))
-      saved_.emplace_back(name, std::string(old));
-    else
-      saved_.emplace_back(name, std::nullopt);
-    if (value)
-      setenv(name, value->c_str(), 1);
-    else
-      unsetenv(name);
-  }
-  void TearDown() override {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->second)
-        setenv(it->first.c_str(), it->second->c_str(), 1);
-      else
-        unsetenv(it->first.c_str());
-    }
-  }
   /// Makes a folder inside the working directory; its full path.
   std::string folder(const std::string& name) {
     std::filesystem::create_directories(path(name));
     return std::filesystem::canonical(path(name)).string();
   }
-
- private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
 TEST_F(SearchFoldersTest, ConfigurationFolderFollowsXdgConfigHomeElseHome) {
+  // An unset variable is "" in the settings, as an empty one is.
   struct Case {
-    std::optional<std::string> xdg;
-    std::optional<std::string> home;
+    std::string xdg;
+    std::string home;
     std::string folder;
   };
   const Case cases[] = {
       {"/x/config", "/home/u", "/x/config/vexa"},
-      {std::nullopt, "/home/u", "/home/u/.config/vexa"},
       {"", "/home/u", "/home/u/.config/vexa"},
       {"relative/config", "/home/u", "/home/u/.config/vexa"},  // only an absolute one counts
-      {std::nullopt, std::nullopt, ""},
-      {"/x/config", std::nullopt, "/x/config/vexa"},
+      {"", "", ""},
+      {"/x/config", "", "/x/config/vexa"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.xdg.value_or("(unset)") + " " + c.home.value_or("(unset)"));
-    set("XDG_CONFIG_HOME", c.xdg);
-    set("HOME", c.home);
+    SCOPED_TRACE(c.xdg + " " + c.home);
+    const vexa::test::ScopedSettings settings([&](Settings& s) {
+      s.config_home = c.xdg;
+      s.home = c.home;
+    });
     EXPECT_EQ(configuration_folder(), c.folder);
   }
 }
@@ -73,7 +53,8 @@ TEST_F(SearchFoldersTest, ConfigurationFolderFollowsXdgConfigHomeElseHome) {
 TEST_F(SearchFoldersTest, AssignSysFromTheWorkingDirectoryElseTheConfigurationFolder) {
   const std::string work = folder("work");
   const std::string config = folder("config/vexa");
-  set("XDG_CONFIG_HOME", std::filesystem::canonical(path("config")).string());
+  const vexa::test::ScopedSettings settings(
+      [&](Settings& s) { s.config_home = std::filesystem::canonical(path("config")).string(); });
   ASSERT_EQ(::chdir(work.c_str()), 0);
   EXPECT_EQ(assign_file_folders(), (std::vector<std::string>{work, config}));
   EXPECT_EQ(find_assign_file(), std::nullopt);

@@ -8,6 +8,7 @@
 #include "platform/pc/text_screen.h"
 #include "platform/trace.h"
 #include "platform_fixture.h"
+#include "support/scoped_settings.h"
 
 namespace platform::test {
 namespace {
@@ -98,15 +99,17 @@ TEST_F(TextTraceTest, AnyGraphicsCallPutsOutPendingText) {
 
 TEST_F(TextTraceTest, TraceFileIsEmptiedAtStartAndWrittenAtOnce) {
   vexa::test::write_file(directory_ + "/t.txt", "old line\n");
-  setenv("GSX_TRACE", (directory_ + "/t.txt").c_str(), 1);
+  const vexa::test::ScopedSettings settings([&](Settings& s) {
+    s.trace = {directory_ + "/t.txt", "GSX_TRACE"};
+  });
   reset_trace();
   bell();
   // No flush, no reset: the line is in the file as soon as it is traced.
   EXPECT_EQ(vexa::test::read_file(directory_ + "/t.txt"), "bell\n");
 }
 
-TEST(TraceOff, NothingTracedWithoutGsxTrace) {
-  unsetenv("GSX_TRACE");
+TEST(TraceOff, NothingTracedWithoutATraceFile) {
+  const vexa::test::ScopedSettings settings([](Settings& s) { s.trace = {}; });
   reset_trace();
   EXPECT_FALSE(trace_enabled());
   trace_line("bell");

@@ -1,13 +1,13 @@
 // The window back end on SDL's dummy video driver (no display, but asked for by name, so the
-// window opens on it): keys from window events, the text screen shown as a picture, the window's
-// size, and frames that draw only what changed showing what a whole redraw shows.
+// window opens on it, and refuses it otherwise): keys from window events, the text screen shown
+// as a picture, the window's size, and frames that draw only what changed showing what a whole
+// redraw shows.
 
 #include "platform/screen/window_screen.h"
 
 #include <SDL2/SDL.h>
 #include <cairo.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <cstring>
@@ -17,6 +17,9 @@
 
 #include "platform/pc/keyboard.h"
 #include "platform/render/renderer.h"
+#include "support/dummy_video_driver.h"
+#include "support/output_capture.h"
+#include "support/temp_dir.h"
 #include "support/whole_redraw.h"
 
 namespace platform::test {
@@ -25,14 +28,10 @@ namespace {
 class WindowScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
     screen_ = WindowScreen::start();
     if (!screen_) GTEST_SKIP() << "SDL's dummy video driver is not there";
   }
-  void TearDown() override {
-    screen_.reset();
-    unsetenv("SDL_VIDEODRIVER");
-  }
+  void TearDown() override { screen_.reset(); }
 
   static void press(SDL_Keycode key, Uint16 modifiers = KMOD_NONE) {
     SDL_Event event{};
@@ -48,6 +47,7 @@ class WindowScreenTest : public ::testing::Test {
     SDL_PushEvent(&event);
   }
 
+  vexa::test::DummyVideoDriver driver_;
   std::unique_ptr<WindowScreen> screen_;
 };
 
@@ -195,6 +195,26 @@ TEST_F(WindowScreenTest, FramesOfChangesShowWhatAWholeRedrawShows) {
   plot(*screen_, 13400, 5, "-7", "7");
   screen_->show();
   EXPECT_EQ(screen_->shown_pixels(), whole_redraw(screen_->screen_picture(), 1000, 750));
+}
+
+TEST(WindowDriver, SdlsDummyDriverOpensOnlyWhenSdlVideodriverNamesIt) {
+  const vexa::test::DummyVideoDriver driver;
+  const vexa::test::TempDir scratch("vexa-window-driver");
+  const std::string refusal =
+      "vexa: the window cannot open: no display (SDL offers only its dummy driver, which shows "
+      "nothing; SDL_VIDEODRIVER=dummy allows it)\n";
+  const std::pair<const char*, std::string> cases[] = {
+      {"dummy", ""}, {"x11,dummy", ""}, {"", refusal}, {"dummy2,offscreen", refusal}};
+  for (const auto& [asked, said] : cases) {
+    SCOPED_TRACE(asked);
+    driver.set_asked(asked);
+    vexa::test::OutputCapture err(2, scratch.file("err.txt"));
+    const std::unique_ptr<WindowScreen> screen = WindowScreen::start();
+    const std::string err_text = err.text();
+    if (!screen && said.empty()) GTEST_SKIP() << "SDL's dummy video driver is not there";
+    EXPECT_EQ(screen != nullptr, said.empty());
+    EXPECT_EQ(err_text, said);
+  }
 }
 
 TEST(WindowSize, TheRasterAt4To3TimesTheDisplaysScale) {

@@ -7,42 +7,42 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/settings.h"
 #include "signal/simd_path.h"
 #include "signal_fixture.h"
 
 namespace vexa::test {
 
-/// VEXA_SIMD as the test run found it, put back (and the path chosen again) when it goes.
+/// The settings as the test found them, put back (and the path chosen again) when it goes.
 class SavedSimdSetting {
  public:
-  SavedSimdSetting() {
-    const char* setting = std::getenv("VEXA_SIMD");
-    if (setting != nullptr) saved_ = setting;
-  }
+  SavedSimdSetting() = default;
   ~SavedSimdSetting() {
-    if (saved_) {
-      setenv("VEXA_SIMD", saved_->c_str(), 1);
-    } else {
-      unsetenv("VEXA_SIMD");
-    }
+    platform::set_settings(saved_);
     reselect_simd_path();
   }
   SavedSimdSetting(const SavedSimdSetting&) = delete;
   SavedSimdSetting& operator=(const SavedSimdSetting&) = delete;
 
+  /// Forces path by name (VEXA_SIMD's setting) and chooses again; the choice.
+  SimdPath force(const std::string& name) const {
+    platform::Settings settings = saved_;
+    settings.simd = name;
+    platform::set_settings(std::move(settings));
+    return reselect_simd_path();
+  }
+
  private:
-  std::optional<std::string> saved_;
+  platform::Settings saved_ = platform::settings();
 };
 
-/// Runs on the path of its parameter, forced through VEXA_SIMD.
+/// Runs on the path of its parameter, forced through the VEXA_SIMD setting.
 class SimdPathTest : public SignalTest, public ::testing::WithParamInterface<SimdPath> {
  protected:
   void SetUp() override {
@@ -50,8 +50,7 @@ class SimdPathTest : public SignalTest, public ::testing::WithParamInterface<Sim
     if (!simd_path_supported(GetParam())) {
       GTEST_SKIP() << "this processor cannot run the " << simd_path_name(GetParam()) << " path";
     }
-    setenv("VEXA_SIMD", simd_path_name(GetParam()), 1);
-    ASSERT_EQ(reselect_simd_path(), GetParam());
+    ASSERT_EQ(saved_.force(simd_path_name(GetParam())), GetParam());
   }
 
  private:

@@ -1,11 +1,9 @@
-// The choice of the vector path: VEXA_SIMD forces one the processor can run, and anything else
-// leaves the widest it can.
+// The choice of the vector path: the VEXA_SIMD setting forces one the processor can run, and
+// anything else leaves the widest it can.
 
 #include "signal/simd_path.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 #include "simd_path_fixture.h"
 
@@ -18,7 +16,7 @@ SimdPath widest() {
   return SimdPath::kBaseline;
 }
 
-TEST(SimdPath, TheEnvironmentForcesARunnablePathAndNothingElse) {
+TEST(SimdPath, TheSettingForcesARunnablePathAndNothingElse) {
   const SavedSimdSetting saved;
   EXPECT_TRUE(simd_path_supported(SimdPath::kBaseline));
   const struct {
@@ -31,13 +29,10 @@ TEST(SimdPath, TheEnvironmentForcesARunnablePathAndNothingElse) {
                {"sse9", widest()},
                {"", widest()}};
   for (const auto& c : cases) {
-    setenv("VEXA_SIMD", c.setting, 1);
     const SimdPath expected = simd_path_supported(c.wanted) ? c.wanted : widest();
-    EXPECT_EQ(reselect_simd_path(), expected) << c.setting;
+    EXPECT_EQ(saved.force(c.setting), expected) << c.setting;
     EXPECT_EQ(simd_path(), expected) << c.setting;
   }
-  unsetenv("VEXA_SIMD");
-  EXPECT_EQ(reselect_simd_path(), widest());
 }
 
 }  // namespace

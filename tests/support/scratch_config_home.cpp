@@ -1,12 +1,13 @@
-// Linked into every test program: while its tests run, XDG_CONFIG_HOME names a scratch folder
-// of the program's own (each test runs in a program of its own under ctest), so that nothing a
-// test does in the process reads or writes the user's configuration folder.
+// Linked into every test program: while its tests run, the configuration home (XDG_CONFIG_HOME
+// in the settings) names a scratch folder of the program's own (each test runs in a program of
+// its own under ctest), so that nothing a test does in the process reads or writes the user's
+// configuration folder.
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 
+#include "support/scoped_settings.h"
 #include "support/temp_dir.h"
 
 namespace vexa::test {
@@ -16,15 +17,16 @@ class ScratchConfigHome final : public ::testing::Environment {
  public:
   void SetUp() override {
     folder_.emplace("vexa-config-home");
-    setenv("XDG_CONFIG_HOME", folder_->path().c_str(), 1);
+    settings_.emplace([&](platform::Settings& s) { s.config_home = folder_->path(); });
   }
   void TearDown() override {
-    unsetenv("XDG_CONFIG_HOME");
+    settings_.reset();
     folder_.reset();
   }
 
  private:
   std::optional<TempDir> folder_;
+  std::optional<ScopedSettings> settings_;
 };
 
 // gtest owns the environment once it is added.

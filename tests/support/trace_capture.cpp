@@ -1,6 +1,5 @@
 #include "support/trace_capture.h"
 
-#include <cstdlib>
 #include <sstream>
 
 #include "platform/trace.h"
@@ -8,13 +7,16 @@
 
 namespace vexa::test {
 
-TraceCapture::TraceCapture() : directory_("vexa-trace"), path_(directory_.file("trace.txt")) {
-  setenv("GSX_TRACE", path_.c_str(), 1);
+TraceCapture::TraceCapture()
+    : directory_("vexa-trace"),
+      path_(directory_.file("trace.txt")),
+      settings_([&](platform::Settings& s) {
+        s.trace = {path_, "GSX_TRACE"};
+      }) {
   platform::reset_trace();
 }
 
 TraceCapture::~TraceCapture() {
-  unsetenv("GSX_TRACE");
   platform::reset_trace();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// A GSX_TRACE file for one test: set up on construction, read back as lines, removed at the end.
+// A trace file for one test: named by the settings on construction, read back as lines, removed
+// at the end.
 //
 //   vexa::test::TraceCapture trace;
 //   ... run the code under test ...
@@ -8,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "support/scoped_settings.h"
 #include "support/temp_dir.h"
 
 namespace vexa::test {
 
-/// Points GSX_TRACE at a fresh temporary file and restarts the trace; undoes both at the end.
+/// Points the trace setting at a fresh temporary file and restarts the trace; undoes both at the
+/// end.
 class TraceCapture {
  public:
   TraceCapture();
@@ -28,6 +31,7 @@ class TraceCapture {
  private:
   TempDir directory_;
   std::string path_;
+  ScopedSettings settings_;
 };
 
 }  // namespace vexa::test

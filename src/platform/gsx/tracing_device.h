@@ -1,6 +1,6 @@
 #pragma once
 // The open workstation's device as the layer calls it, traced: each call goes on to the device,
-// then, when GSX_TRACE names a file, is written to the trace as served ("open 1 719", "pline
+// then, when a trace file is named, is written to the trace as served ("open 1 719", "pline
 // 0,2850 32767,2850", ...). The lines are only built when there is a trace, so drawing without
 // one does not allocate.
 

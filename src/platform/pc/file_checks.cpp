@@ -9,16 +9,12 @@
 #include <string_view>
 
 #include "platform/ascii_case.h"
+#include "platform/path_exists.h"
 
 namespace platform {
 namespace {
 
 constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
-
-bool exists(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
-}
 
 // Closes a directory stream on every path.
 class Directory {
@@ -54,22 +50,25 @@ std::optional<std::string> only_match(const std::string& directory, std::string_
 }
 
 // The name a component stands for in directory (empty or ending in '/'): its exact name, else
-// (when asked) its lower-case form, else the one entry that matches it ignoring case.
+// (when asked) its lower-case form, else the one entry that matches it ignoring case. A name is
+// the directory entry it names: a symbolic link pointing nowhere is still the entry of that
+// name, not one to look for ignoring case.
 std::optional<std::string> resolve_component(const std::string& directory,
                                              const std::string& component, bool lower_case) {
-  if (component.empty() || component == "." || component == ".." || exists(directory + component)) {
+  if (component.empty() || component == "." || component == ".." ||
+      path_exists(directory + component, FinalLink::kItself)) {
     return component;
   }
   if (lower_case) {
     std::string lower = component;
     for (char& ch : lower) ch = ascii_lower(ch);
-    if (exists(directory + lower)) return lower;
+    if (path_exists(directory + lower, FinalLink::kItself)) return lower;
   }
   return only_match(directory, component);
 }
 
 std::string resolve_path(const std::string& path, bool lower_case) {
-  if (path.empty() || exists(path)) return path;
+  if (path.empty() || path_exists(path, FinalLink::kItself)) return path;
   // The resolved part so far, always ending in '/' once it is not empty.
   std::string resolved = path.front() == '/' ? "/" : "";
   std::size_t start = resolved.size();

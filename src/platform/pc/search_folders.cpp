@@ -1,25 +1,20 @@
 #include "platform/pc/search_folders.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/path_exists.h"
 #include "platform/pc/file_checks.h"
 #include "platform/program_folder.h"
+#include "platform/settings.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool exists(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0;
-}
 
 // The same folder however it is written ("a/b/../c" and "a/c"); the path as given when it does
 // not exist.
@@ -59,11 +54,10 @@ std::vector<std::string> program_data_folders() {
 }
 
 std::string configuration_folder() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/vexa";
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || home[0] == '\0') return "";
-  return std::string(home) + "/.config/vexa";
+  const Settings& current = settings();
+  if (current.config_home.starts_with('/')) return current.config_home + "/vexa";
+  if (current.home.empty()) return "";
+  return current.home + "/.config/vexa";
 }
 
 std::vector<std::string> assign_file_folders() {
@@ -78,7 +72,7 @@ std::optional<std::string> find_in_folders(const std::vector<std::string>& folde
   for (const std::string& folder : folders) {
     std::string path = folder + "/" + name;
     if (ignoring_case) path = resolve_path_ignoring_case(path);
-    if (exists(path)) return path;
+    if (path_exists(path)) return path;
   }
   return std::nullopt;
 }

@@ -19,8 +19,9 @@ std::string working_directory();
 /// was built to be installed in, and the build tree when the program runs from it.
 std::vector<std::string> program_data_folders();
 
-/// The user's configuration folder: $XDG_CONFIG_HOME/vexa, else ~/.config/vexa (an unset, empty
-/// or relative XDG_CONFIG_HOME counts as unset); "" when HOME is not set either.
+/// The user's configuration folder, from the settings in force: $XDG_CONFIG_HOME/vexa, else
+/// ~/.config/vexa (an unset, empty or relative XDG_CONFIG_HOME counts as unset); "" when HOME is
+/// not set either.
 std::string configuration_folder();
 
 /// The folders ASSIGN.SYS is looked for in: the working directory, then the configuration

@@ -3,8 +3,8 @@
 // file descriptor, one key a byte, read so that a script reading the same input after the
 // program finds the bytes after its last key (pc/key_decoder.h); console text and the bell go to
 // an output descriptor at once. Drawing
-// only keeps the picture, and only for a snapshot that GSX_SNAPSHOT asks for: nothing else
-// reads it (the trace records the calls).
+// only keeps the picture, and only for a snapshot that the settings ask for when the back end is
+// made: nothing else reads it (the trace records the calls).
 
 #include "platform/pc/key_decoder.h"
 #include "platform/screen/screen_picture.h"

@@ -1,51 +1,21 @@
-// The choice of screen back end by GSX_SCREEN, and the one back end in use.
+// The choice of screen back end by the screen setting (GSX_SCREEN, --screen), and the one back
+// end in use.
 
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
-#include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "platform/native_part.h"
 #include "platform/screen/headless_screen.h"
+#include "platform/screen/screen_backends.h"
 #include "platform/screen/terminal_screen.h"
 #include "platform/screen_backend.h"
+#include "platform/settings.h"
 
 namespace platform {
 namespace {
-
-std::unique_ptr<ScreenBackend> make_headless() {
-  return std::make_unique<HeadlessScreen>();
-}
-
-std::unique_ptr<ScreenBackend> make_terminal() {
-  return TerminalScreen::start(stdin, stdout);
-}
-
-// The window is the native part's: without it the window cannot open, and standard error says
-// why.
-std::unique_ptr<ScreenBackend> make_window() {
-  const NativePart* native = native_part();
-  if (native != nullptr) return native->start_window();
-  std::fprintf(stderr, "vexa: the window cannot open: %s\n", native_part_error().c_str());
-  return nullptr;
-}
-
-// One row a back end. A maker returns nullptr when its back end cannot start here (no terminal,
-// no display); the headless back end then stands in. Without a terminal the keys can still come
-// from standard input, so the run goes on; a window that cannot open has no keys to wait for,
-// so the run ends.
-struct BackendChoice {
-  std::string_view name;
-  std::unique_ptr<ScreenBackend> (*make)();
-  bool run_ends_without_it;
-};
-constexpr std::array<BackendChoice, 3> kBackends{{
-    {"headless", make_headless, false},
-    {"terminal", make_terminal, false},
-    {"window", make_window, true},
-}};
 
 // The back end in use, and whether the one asked for could not start and the run must end.
 struct BackendInUse {
@@ -58,39 +28,60 @@ BackendInUse& backend_in_use() {
   return instance;
 }
 
-std::string_view default_backend() {
-  return isatty(0) && isatty(1) ? std::string_view("terminal") : std::string_view("headless");
+const ScreenBackendRow& default_backend() {
+  return *find_screen_backend(isatty(0) && isatty(1) ? kTerminalBackend : kHeadlessBackend);
 }
 
-std::string_view chosen_backend() {
-  const char* value = std::getenv("GSX_SCREEN");
-  if (value == nullptr || *value == '\0') return default_backend();
-  for (const BackendChoice& choice : kBackends) {
-    if (choice.name == value) return choice.name;
-  }
-  std::fprintf(stderr, "GSX_SCREEN: no back end \"%s\" (headless, terminal or window)\n", value);
+// The back end the screen setting names, else the default; a name that no row has is said on
+// standard error, after the variable that gave it (the command line refuses such names itself).
+const ScreenBackendRow& chosen_backend(const NamedSetting& screen) {
+  if (screen.value.empty()) return default_backend();
+  if (const ScreenBackendRow* row = find_screen_backend(screen.value)) return *row;
+  std::fprintf(stderr, "%s: no back end \"%s\" (%s)\n", screen.named_by.c_str(),
+               screen.value.c_str(), screen_backend_names(", ", " or ").c_str());
   return default_backend();
 }
 
-void make_backend(BackendInUse& in_use, std::string_view name) {
-  for (const BackendChoice& choice : kBackends) {
-    if (choice.name != name) continue;
-    in_use.backend = choice.make();
-    if (in_use.backend) return;
-    in_use.failed = choice.run_ends_without_it;
-    if (!in_use.failed) {
-      std::fprintf(stderr, "GSX_SCREEN: the %.*s back end cannot start here; using headless\n",
-                   static_cast<int>(name.size()), name.data());
-    }
+// The back end of row, or the headless one in its place when it cannot start; the line on
+// standard error names what chose it: the variable or option, or vexa for the default.
+BackendInUse started(const ScreenBackendRow& row, const NamedSetting& screen) {
+  BackendInUse in_use{row.start()};
+  if (in_use.backend) return in_use;
+  in_use.failed = row.needs == BackendNeeds::kDisplay;
+  if (!in_use.failed) {
+    const std::string chooser = screen.value == row.name ? screen.named_by : "vexa";
+    std::fprintf(stderr, "%s: the %s back end cannot start here; using %s\n", chooser.c_str(),
+                 std::string(row.name).c_str(), std::string(kHeadlessBackend).c_str());
   }
-  in_use.backend = make_headless();
+  in_use.backend = start_headless_backend();
+  return in_use;
 }
 
 }  // namespace
 
+std::unique_ptr<ScreenBackend> start_terminal_backend() {
+  return TerminalScreen::start(stdin, stdout);
+}
+
+// The window is the native part's: without it the window cannot open, and standard error says
+// why.
+std::unique_ptr<ScreenBackend> start_window_backend() {
+  const NativePart* native = native_part();
+  if (native != nullptr) return native->start_window();
+  std::fprintf(stderr, "vexa: the window cannot open: %s\n", native_part_error().c_str());
+  return nullptr;
+}
+
+std::unique_ptr<ScreenBackend> start_headless_backend() {
+  return std::make_unique<HeadlessScreen>();
+}
+
 ScreenBackend& screen_backend() {
   BackendInUse& in_use = backend_in_use();
-  if (!in_use.backend) make_backend(in_use, chosen_backend());
+  if (!in_use.backend) {
+    const NamedSetting& screen = settings().screen;
+    in_use = started(chosen_backend(screen), screen);
+  }
   return *in_use.backend;
 }
 

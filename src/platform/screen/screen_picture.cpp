@@ -1,10 +1,10 @@
 #include "platform/screen/screen_picture.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/native_part.h"
+#include "platform/settings.h"
 
 namespace platform {
 namespace {
@@ -24,8 +24,7 @@ std::string write_snapshot_by_native_part(const Picture& picture, const std::str
 }
 
 bool snapshot_asked() {
-  const char* path = std::getenv("GSX_SNAPSHOT");
-  return path != nullptr && *path != '\0';
+  return !settings().snapshot.value.empty();
 }
 
 TextMetrics screen_text_metrics(ScreenRaster raster) {
@@ -45,13 +44,15 @@ bool ScreenPicture::fill(std::span<const NormalisedPoint> corners, int interior)
 }
 
 void ScreenPicture::close() const {
-  if (!snapshot_asked()) return;
-  const char* path = std::getenv("GSX_SNAPSHOT");
-  if (path == nullptr || *path == '\0') return;
-  std::string error = snapshot_hook_(picture_, path, snapshot_size(raster_.width), glyph_metrics());
+  const NamedSetting& snapshot = settings().snapshot;
+  if (snapshot.value.empty()) return;
+  std::string error =
+      snapshot_hook_(picture_, snapshot.value, snapshot_size(raster_.width), glyph_metrics());
   // The program goes on: a snapshot is a by-product, not its output.
-  if (!error.empty())
-    std::fprintf(stderr, "GSX_SNAPSHOT: cannot write %s: %s\n", path, error.c_str());
+  if (!error.empty()) {
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", snapshot.named_by.c_str(),
+                 snapshot.value.c_str(), error.c_str());
+  }
 }
 
 }  // namespace platform

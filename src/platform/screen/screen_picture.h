@@ -1,7 +1,8 @@
 #pragma once
 // What the screen workstation shows, kept by every screen back end: the picture of the drawing
 // calls since the last clear, the character cell of the screen's class, and the snapshot that
-// GSX_SNAPSHOT=FILE.png asks for each time the workstation closes.
+// the snapshot setting (GSX_SNAPSHOT=FILE.png or --snapshot=FILE.png) asks for each time the
+// workstation closes.
 
 #include <span>
 #include <string>
@@ -17,7 +18,7 @@ namespace platform {
 /// kEightyColumnCell.
 TextMetrics screen_text_metrics(ScreenRaster raster);
 
-/// Whether GSX_SNAPSHOT names a file, so that a picture is to be kept for it.
+/// Whether the settings in force name a snapshot file, so that a picture is to be kept for it.
 bool snapshot_asked();
 
 /// Writes a snapshot: the picture at the size to path; "" when written, else why not.
@@ -47,8 +48,9 @@ class ScreenPicture {
   /// Opening and clearing start an empty picture.
   void open() { picture_.clear(); }
   void clear() { picture_.clear(); }
-  /// Closing writes the snapshot through the hook when GSX_SNAPSHOT names a file; the picture
-  /// stays.
+  /// Closing writes the snapshot through the hook when the settings in force name a file (a
+  /// failure is one line on standard error, after the variable or option that named it); the
+  /// picture stays.
   void close() const;
   /// Adds a polyline.
   void polyline(std::span<const NormalisedPoint> points) { picture_.polyline(points); }

@@ -14,6 +14,7 @@
 #include "platform/pc/keyboard.h"
 #include "platform/render/renderer.h"
 #include "platform/screen/window_keys.h"
+#include "platform/settings.h"
 #include "platform/write_all.h"
 
 namespace platform {
@@ -51,10 +52,10 @@ bool upright_rectangle(std::span<const NormalisedPoint> corners) {
   });
 }
 
-// Whether SDL_VIDEODRIVER (a driver, or a list of them separated by commas) names driver.
+// Whether SDL_VIDEODRIVER (a driver, or a list of them separated by commas) names driver. SDL
+// reads the variable for its own choice; this is only whether the user asked for the one chosen.
 bool driver_asked_for(std::string_view driver) {
-  const char* value = std::getenv("SDL_VIDEODRIVER");
-  std::string_view list = value != nullptr ? value : "";
+  std::string_view list = settings().video_drivers;
   while (!list.empty()) {
     std::size_t end = std::min(list.find(','), list.size());
     if (list.substr(0, end) == driver) return true;
