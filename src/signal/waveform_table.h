@@ -102,7 +102,8 @@ constexpr bool waveform_rows_sound(const std::array<WaveformTable, N>& rows) {
   }
   return true;
 }
-static_assert(waveform_rows_sound(kWaveformTables), "each waveform has one code, one keyword and its shape");
+static_assert(waveform_rows_sound(kWaveformTables),
+              "each waveform has one code, one keyword and its shape");
 
 /// Number of waveform tables.
 inline constexpr int kWaveformCount = static_cast<int>(kWaveformTables.size());
