@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "display/message_line.h"
 #include "display/number_format.h"
@@ -60,16 +61,22 @@ std::size_t format_line(double value, char (&line)[kLineSize]) {
   return length;
 }
 
-/// Writes one file as a whole new file; the old one stays unless every byte was written.
-void save_file(const ArrayDataFile& file) {
+/// A file not written names itself and the reason on standard error, under the message line's
+/// error.
+[[noreturn]] void fail_save(const ArrayDataFile& file, const platform::ReplacementFile& out) {
+  std::fprintf(stderr, "vexa: cannot write %s: %s\n", file.name, out.reason().c_str());
+  fail_statement(kWriteError);
+}
+
+/// Writes one file's new version beside it, whole and synced; the old one stays as it is.
+void write_new_version(const ArrayDataFile& file, platform::ReplacementFile& out) {
   show_message(file.save_text);
-  platform::ReplacementFile out(file.name);
-  if (!out.is_open()) fail_statement(kWriteError);
+  if (!out.is_open()) fail_save(file, out);
   for (double value : values_of(file)) {
     char line[kLineSize];
-    if (!out.write({line, format_line(value, line)})) fail_statement(kWriteError);
+    if (!out.write({line, format_line(value, line)})) fail_save(file, out);
   }
-  if (!out.commit()) fail_statement(kWriteError);
+  if (!out.finish()) fail_save(file, out);
 }
 
 /// Reads one file point by point into its part: the points before a failure keep their new
@@ -86,8 +93,21 @@ void restore_file(const ArrayDataFile& file) {
 
 }  // namespace
 
+// All six new versions are written before any old file is replaced, so a failure on the way
+// keeps all six old ones; the six renames then run with the ending signals held.
 void save_arrays() {
-  for (const ArrayDataFile& file : kArrayDataFiles) save_file(file);
+  std::array<std::optional<platform::ReplacementFile>, kArrayDataFiles.size()> out;
+  std::array<platform::ReplacementFile*, kArrayDataFiles.size()> written{};
+  for (std::size_t k = 0; k < kArrayDataFiles.size(); ++k) {
+    written[k] = &out[k].emplace(kArrayDataFiles[k].name);
+    write_new_version(kArrayDataFiles[k], *written[k]);
+  }
+  if (!platform::put_in_place_together(written)) {
+    for (std::size_t k = 0; k < kArrayDataFiles.size(); ++k) {
+      if (out[k]->error() != 0) fail_save(kArrayDataFiles[k], *out[k]);
+    }
+    fail_statement(kWriteError);
+  }
   show_message(" ");
 }
 

@@ -4,8 +4,9 @@
 
 namespace vexa {
 
-/// SAVE: writes the six files in order, each as a new file that replaces the old one only when
-/// complete; "ERROR WRITING DATA FILE" stops at the first that fails, keeping its old version.
+/// SAVE: writes the six files in order, each as a new version beside the old one, and replaces
+/// the six old files only once all six are whole; "ERROR WRITING DATA FILE" stops at the first
+/// that fails (or may not be replaced, named on standard error), keeping all six old files.
 void save_arrays();
 
 /// RESTORE: reads the six files in order, point by point; "ERROR READING DATA FILE" stops at the

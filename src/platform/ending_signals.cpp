@@ -14,9 +14,9 @@ namespace {
 
 constexpr std::array<int, 5> kEndingSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT};
 
-// A SAVE's temporary, the printer's or the plotter's files and a snapshot's temporary can be
-// under way at once.
-constexpr int kWatchedPaths = 4;
+// A SAVE's six temporaries, the printer's or the plotter's two and a snapshot's can be under way
+// at once.
+constexpr int kWatchedPaths = 10;
 
 // One watched path. The handler reads a slot only while in_use is set, which is set after the
 // path is copied and cleared before the slot is reused.

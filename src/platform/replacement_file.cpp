@@ -13,26 +13,14 @@
 #include "platform/write_all.h"
 
 namespace platform {
-namespace {
-
-/// The permissions a file created by fopen(name, "w") gets: 0666 less the umask.
-mode_t created_file_mode() {
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
-/// The directory that holds name: the part before its last slash, "." for a bare name.
-std::string directory_of(const std::string& name) {
-  std::size_t slash = name.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : name.substr(0, slash);
-}
-
-}  // namespace
 
 ReplacementFile::ReplacementFile(std::string name)
-    : name_(std::move(name)), temporary_(name_ + ".XXXXXX") {
+    : name_(std::move(name)), target_(replacement_target(name_)) {
+  if (target_.refusal != nullptr || target_.error != 0) {
+    error_ = target_.error != 0 ? target_.error : EIO;
+    return;
+  }
+  temporary_ = temporary_pattern(target_.path);
   // No signal between the making of the file and its watch: it could not be removed.
   EndingSignalsHeld held;
   int fd = file_calls().mkstemp(temporary_.data());
@@ -43,9 +31,21 @@ ReplacementFile::ReplacementFile(std::string name)
   fd_ = fd;
   created_ = true;
   removed_on_signal_ = RemovedOnSignal(temporary_.c_str());
-  // mkstemp creates the file for its owner only; the new version gets the permissions of a file
-  // created in the ordinary way.
-  if (::fchmod(fd, created_file_mode()) != 0) {
+  keep_owner_intent();
+}
+
+// mkstemp creates the file for its owner only: the new version gets the old one's permission
+// bits, or those of a file created in the ordinary way. The owner and group are kept where the
+// process may set them (root; a group the user belongs to), and left as made where it may not:
+// the file is the user's own then. The mode is set after the owner, since a change of owner
+// clears the set-id bits.
+void ReplacementFile::keep_owner_intent() {
+  if (target_.exists && (target_.owner != ::geteuid() || target_.group != ::getegid())) {
+    if (::fchown(fd_, target_.owner, target_.group) != 0) {
+      [[maybe_unused]] int ignored = ::fchown(fd_, static_cast<uid_t>(-1), target_.group);
+    }
+  }
+  if (::fchmod(fd_, target_.mode) != 0) {
     fail();
     remove_temporary();
   }
@@ -65,6 +65,11 @@ void ReplacementFile::remove_temporary() noexcept {
 bool ReplacementFile::fail() {
   if (error_ == 0) error_ = errno != 0 ? errno : EIO;
   return false;
+}
+
+std::string ReplacementFile::reason() const {
+  if (target_.refusal != nullptr) return target_.refusal;
+  return std::strerror(error_ != 0 ? error_ : EIO);
 }
 
 bool ReplacementFile::write_out(std::string_view bytes) {
@@ -87,7 +92,7 @@ bool ReplacementFile::write(std::string_view bytes) {
   return true;
 }
 
-bool ReplacementFile::commit() {
+bool ReplacementFile::finish() {
   if (fd_ < 0 || error_ != 0) return false;
   bool written = write_out({buffer_.data(), std::exchange(held_, 0)}) &&
                  (file_calls().fsync(fd_) == 0 || fail());
@@ -97,15 +102,27 @@ bool ReplacementFile::commit() {
     remove_temporary();
     return false;
   }
+  finished_ = true;
+  return true;
+}
+
+bool ReplacementFile::put_in_place() {
+  if (!finished_ || !created_ || error_ != 0) return false;
+  if (file_calls().rename(temporary_.c_str(), target_.path.c_str()) != 0) {
+    fail();
+    remove_temporary();
+    return false;
+  }
+  created_ = false;
+  removed_on_signal_.release();
+  return true;
+}
+
+bool ReplacementFile::commit() {
+  if (!finish()) return false;
   {
     EndingSignalsHeld held;
-    if (file_calls().rename(temporary_.c_str(), name_.c_str()) != 0) {
-      fail();
-      remove_temporary();
-      return false;
-    }
-    created_ = false;
-    removed_on_signal_.release();
+    if (!put_in_place()) return false;
   }
   return sync_directory();
 }
@@ -113,11 +130,26 @@ bool ReplacementFile::commit() {
 // The rename is lasting only once the directory is synced too. A file system that cannot sync
 // a directory says EINVAL: there is nothing more to do there.
 bool ReplacementFile::sync_directory() {
-  int fd = file_calls().open(directory_of(name_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  int fd = file_calls().open(folder_of(target_.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC,
+                             0);
   if (fd < 0) return fail();
   bool synced = file_calls().fsync(fd) == 0 || errno == EINVAL || fail();
   bool closed = file_calls().close(fd) == 0 || fail();
   return synced && closed;
+}
+
+bool put_in_place_together(std::span<ReplacementFile* const> files) {
+  {
+    // A signal that comes meanwhile is delivered once all are in place, or once one could not
+    // be.
+    EndingSignalsHeld held;
+    for (ReplacementFile* file : files) {
+      if (!file->put_in_place()) return false;
+    }
+  }
+  bool synced = true;
+  for (ReplacementFile* file : files) synced = file->sync_directory() && synced;
+  return synced;
 }
 
 }  // namespace platform

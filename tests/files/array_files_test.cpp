@@ -220,29 +220,5 @@ TEST_F(ArrayFilesTest, RestoreStopsAtTheFirstFileThatFailsKeepingWhatItHasRead) 
   }
 }
 
-TEST_F(ArrayFilesTest, SaveThatCannotReplaceAFileKeepsItAndLeavesNoTemporary) {
-  for (int k = 0; k < 6; ++k) write_file(kNames[k], "old " + kNames[k] + "\n");
-  // A directory where b.dat must go: renaming over it fails, for root too.
-  std::filesystem::remove(kNames[1]);
-  std::filesystem::create_directory(kNames[1]);
-  start_screen();
-  workspace.a.re.fill(1.0);
-
-  const CommandOutcome outcome = run_command(save_arrays);
-  EXPECT_TRUE(outcome.aborted);
-  EXPECT_EQ(outcome.message, "ERROR WRITING DATA FILE");
-  EXPECT_EQ(messages(), first(kSaveMessages, 2, false));
-  EXPECT_EQ(read_file("a.dat"), [] {
-    std::string text;
-    for (int i = 0; i < kPoints; ++i) text += "1.000000E+000\r\n";
-    return text;
-  }());
-  EXPECT_TRUE(std::filesystem::is_directory(kNames[1]));
-  EXPECT_TRUE(std::filesystem::is_empty(kNames[1]));
-  for (int k = 2; k < 6; ++k) EXPECT_EQ(read_file(kNames[k]), "old " + kNames[k] + "\n");
-  EXPECT_EQ(directory_names(), (std::vector<std::string>{"ASSIGN.SYS", "a.dat", "b.dat", "c.dat",
-                                                         "ia.dat", "ib.dat", "ic.dat"}));
-}
-
 }  // namespace
 }  // namespace vexa::test

@@ -1,6 +1,7 @@
-// SAVE against the disk failing under it: the order of its calls (each file synced before its
-// rename, the directory after it); every call failing at every point with each errno of a full
-// or failing disk; and an ending signal in the middle of a write, headless and in a terminal.
+// SAVE against the disk failing under it: the order of its calls (all six files written and
+// synced before the first rename, the directories after the renames); every call failing at
+// every point with each errno of a full or failing disk; an ending signal at every call, and in
+// the middle of a write headless and in a terminal: the six files are all old or all new.
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -56,23 +57,41 @@ class SaveFaultsTest : public FilesTest {
     for (int k = 0; k < 6; ++k) parts[k]->fill(k + 1.0);
   }
 
-  /// The files before the one SAVE stopped at are new, the ones after it old, and that one
-  /// either; nothing else is in the directory.
-  void expect_whole_files(int stopped_at) {
+  /// The first new_files files are new and the others old; nothing else is in the directory.
+  void expect_files(int new_files) {
     for (int k = 0; k < 6; ++k) {
       SCOPED_TRACE(kNames[k]);
-      const std::string text = read_file(kNames[k]);
-      if (k < stopped_at) {
-        EXPECT_EQ(text, new_text(k));
-      } else if (k > stopped_at) {
-        EXPECT_EQ(text, old_text(k));
-      } else {
-        EXPECT_TRUE(text == old_text(k) || text == new_text(k)) << text.substr(0, 40);
-      }
+      EXPECT_EQ(read_file(kNames[k]), k < new_files ? new_text(k) : old_text(k));
     }
     EXPECT_EQ(directory_names(), kDirectory);
   }
 };
+
+/// Where a call stands in SAVE's run: its index among all calls, counted by a plan that only
+/// counts, and the index of the first rename.
+struct CallPoint {
+  std::size_t index;
+  std::size_t first_rename;
+};
+
+CallPoint call_point(const FaultPlan& counting, FileCall call, int n) {
+  const std::vector<FileCall>& calls = counting.calls();
+  CallPoint point{calls.size(), calls.size()};
+  int seen = 0;
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    if (calls[i] == FileCall::rename && point.first_rename == calls.size()) point.first_rename = i;
+    if (calls[i] == call && ++seen == n) point.index = i;
+  }
+  return point;
+}
+
+/// The plan that only counts the calls of a whole SAVE.
+FaultPlan counted_save() {
+  FaultPlan counting(std::nullopt, in_working_directory);
+  PlatformFaults faults(counting);
+  run_command(save_arrays);
+  return counting;
+}
 
 TEST_F(SaveFaultsTest, SyncsEachFileBeforeItsRenameAndTheDirectoryAfter) {
   prepare();
@@ -84,24 +103,28 @@ TEST_F(SaveFaultsTest, SyncsEachFileBeforeItsRenameAndTheDirectoryAfter) {
   }
   using enum FileCall;
   std::vector<FileCall> expected;
-  for (int k = 0; k < 6; ++k) {
-    expected.insert(expected.end(), {mkstemp, write, fsync, close, rename, open, fsync, close});
-  }
+  for (int k = 0; k < 6; ++k) expected.insert(expected.end(), {mkstemp, write, fsync, close});
+  for (int k = 0; k < 6; ++k) expected.push_back(rename);
+  for (int k = 0; k < 6; ++k) expected.insert(expected.end(), {open, fsync, close});
   EXPECT_EQ(plan.calls(), expected);
-  expect_whole_files(6);
+  expect_files(6);
 }
 
-TEST_F(SaveFaultsTest, EveryCallFailingAtEveryPointKeepsEachFileWhole) {
+// A failure before the renames keeps all six old files; a rename that fails keeps the ones
+// renamed before it new (nothing can undo them) and the rest old; a directory that cannot be
+// synced leaves all six new, not sure to last.
+TEST_F(SaveFaultsTest, EveryCallFailingAtEveryPointKeepsAllOldFilesUntilTheRenames) {
   if (!kFaultMatrix) GTEST_SKIP() << kFaultMatrixSkipped;
   prepare();
   start_screen();
-  FaultPlan counting(std::nullopt, in_working_directory);
-  {
-    PlatformFaults faults(counting);
-    run_command(save_arrays);
-  }
+  const FaultPlan counting = counted_save();
   for (FileCall call : kFileCalls) {
     for (int n = 1; n <= counting.count(call); ++n) {
+      const CallPoint point = call_point(counting, call, n);
+      const bool writing = point.index < point.first_rename;
+      const int new_files = writing ? 0 : call == FileCall::rename ? n - 1 : 6;
+      // Each file takes four calls until it is synced and closed.
+      const std::size_t messages_shown = writing ? point.index / 4 + 1 : 6;
       for (int error : kDiskErrors) {
         SCOPED_TRACE(std::string(file_call_name(call)) + " " + std::to_string(n) + " errno " +
                      std::to_string(error));
@@ -116,12 +139,9 @@ TEST_F(SaveFaultsTest, EveryCallFailingAtEveryPointKeepsEachFileWhole) {
         }
         ASSERT_TRUE(plan.fired());
         EXPECT_EQ(outcome.message, "ERROR WRITING DATA FILE");
-        const std::vector<std::string> shown = messages();
-        ASSERT_FALSE(shown.empty());
-        const int stopped_at = static_cast<int>(shown.size()) - 1;
-        EXPECT_EQ(shown, std::vector<std::string>(kSaveMessages.begin(),
-                                                  kSaveMessages.begin() + stopped_at + 1));
-        expect_whole_files(stopped_at);
+        EXPECT_EQ(messages(), std::vector<std::string>(kSaveMessages.begin(),
+                                                       kSaveMessages.begin() + messages_shown));
+        expect_files(new_files);
       }
     }
   }
@@ -129,35 +149,63 @@ TEST_F(SaveFaultsTest, EveryCallFailingAtEveryPointKeepsEachFileWhole) {
 
 constexpr std::array<int, 4> kEndingSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 
-/// In a child process: no core file from SIGQUIT, then SAVE, which the signal ends in the middle
-/// of its third file's write as a signal from outside would.
-[[noreturn]] void save_ended_by(int signal_number) {
+/// In a child process: no core file from SIGQUIT, then SAVE, which the signal of fault ends at
+/// its call as a signal from outside would.
+[[noreturn]] void save_ended_by(const Fault& fault) {
   rlimit no_core{0, 0};
   setrlimit(RLIMIT_CORE, &no_core);
-  FaultPlan plan(Fault{FileCall::write, 3, 0, signal_number}, in_working_directory);
+  FaultPlan plan(fault, in_working_directory);
   PlatformFaults faults(plan);
   run_command(save_arrays);
   _exit(0);
 }
 
-TEST_F(SaveFaultsTest, EndingSignalDuringAWriteRemovesTheTemporaryHeadless) {
+/// The status a child ended with, waited for.
+int wait_for(pid_t child) {
+  int status = 0;
+  waitpid(child, &status, 0);
+  return status;
+}
+
+TEST_F(SaveFaultsTest, EndingSignalDuringAWriteRemovesTheTemporariesHeadless) {
   for (int signal_number : kEndingSignals) {
     SCOPED_TRACE(signal_number);
     restart();
     prepare();
     start_screen();
     pid_t child = fork();
-    if (child == 0) save_ended_by(signal_number);
-    int status = 0;
-    waitpid(child, &status, 0);
+    if (child == 0) save_ended_by(Fault{FileCall::write, 3, 0, signal_number});
+    const int status = wait_for(child);
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     EXPECT_EQ(WTERMSIG(status), signal_number);
-    expect_whole_files(2);
-    EXPECT_EQ(read_file("c.dat"), old_text(2));
+    expect_files(0);
   }
 }
 
-TEST_F(SaveFaultsTest, EndingSignalDuringAWriteRemovesTheTemporaryAndRestoresTheTerminal) {
+// The signal raised inside every call of SAVE in turn: before the renames it ends SAVE with
+// all six files old; once they have begun it waits until all six are new.
+TEST_F(SaveFaultsTest, SignalAtEveryCallLeavesAllSixOldOrAllSixNew) {
+  prepare();
+  start_screen();
+  const FaultPlan counting = counted_save();
+  for (FileCall call : kFileCalls) {
+    for (int n = 1; n <= counting.count(call); ++n) {
+      SCOPED_TRACE(std::string(file_call_name(call)) + " " + std::to_string(n));
+      const CallPoint point = call_point(counting, call, n);
+      restart();
+      prepare();
+      start_screen();
+      pid_t child = fork();
+      if (child == 0) save_ended_by(Fault{call, n, 0, SIGTERM});
+      const int status = wait_for(child);
+      ASSERT_TRUE(WIFSIGNALED(status)) << status;
+      EXPECT_EQ(WTERMSIG(status), SIGTERM);
+      expect_files(point.index < point.first_rename ? 0 : 6);
+    }
+  }
+}
+
+TEST_F(SaveFaultsTest, EndingSignalDuringAWriteRemovesTheTemporariesAndRestoresTheTerminal) {
   for (int signal_number : kEndingSignals) {
     SCOPED_TRACE(signal_number);
     restart();
@@ -171,14 +219,13 @@ TEST_F(SaveFaultsTest, EndingSignalDuringAWriteRemovesTheTemporaryAndRestoresThe
       auto screen = platform::TerminalScreen::start(tty, tty, "xterm");
       if (!screen) _exit(3);
       start_screen_on(std::move(screen));
-      save_ended_by(signal_number);
+      save_ended_by(Fault{FileCall::write, 3, 0, signal_number});
     }
     const int status = terminal.drain_until_exit(child);
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     EXPECT_EQ(WTERMSIG(status), signal_number);
     EXPECT_TRUE(same_mode(terminal.mode(), before));
-    expect_whole_files(2);
-    EXPECT_EQ(read_file("c.dat"), old_text(2));
+    expect_files(0);
   }
 }
 
