@@ -15,6 +15,7 @@
 #include "interp/options.h"
 #include "platform/pc/keyboard.h"
 #include "platform/settings.h"
+#include "platform/write_signals.h"
 
 namespace {
 
@@ -62,5 +63,10 @@ int main(int argc, char** argv) {
     std::fputs(line.err.c_str(), stderr);
     return *line.exit_status;
   }
-  return run(line.options);
+  // A write past the size limit, or to a pipe nothing reads, fails as a write instead of
+  // ending the program: every writer reports it, and a closed output ends the run as SIGPIPE
+  // would, its unread keys given back.
+  platform::ignore_write_signals();
+  const int status = run(line.options);
+  return platform::standard_output_closed() ? platform::kClosedOutputStatus : status;
 }

@@ -3,6 +3,7 @@
 #include "platform/pc/key_decoder.h"
 #include "platform/screen_backend.h"
 #include "platform/trace.h"
+#include "platform/write_signals.h"
 
 namespace platform {
 namespace {
@@ -25,6 +26,12 @@ int read_key() {
   // Text teletyped so far is traced before waiting, so a run stopped at a key keeps it.
   trace_flush_text();
   KeySource& source = key_source();
+  // Once nothing reads what the program writes, its input ends before the next key is taken,
+  // so the keys not yet read are left for whoever reads them next.
+  if (standard_output_closed()) {
+    trace_flush();
+    return kEndOfInput;
+  }
   // A script's key is taken at once; the screen is first brought up to date, as the back end
   // would before it waits, so that a run on a screen can be watched.
   if (source.script_fd >= 0) screen_backend().present();
