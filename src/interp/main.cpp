@@ -13,6 +13,7 @@
 
 #include "interp/main_loop.h"
 #include "interp/options.h"
+#include "interp/output_paths.h"
 #include "platform/pc/keyboard.h"
 #include "platform/settings.h"
 #include "platform/write_signals.h"
@@ -37,6 +38,10 @@ class KeyScript {
 int run(const vexa::Options& options) {
   // VEXA's variables are read here, once, and the options win over them.
   platform::set_settings(vexa::apply_options(options, platform::settings_from_environment()));
+  if (const auto refused = vexa::refused_output(platform::settings(), options.run)) {
+    std::fputs(refused->c_str(), stderr);
+    return vexa::kRefusedOutputStatus;
+  }
   const vexa::RunMode mode{!options.run.empty(), options.strict};
   if (!mode.scripted) return vexa::run_vexa(mode);
   KeyScript script(options.run);
