@@ -16,6 +16,9 @@ struct FileCalls {
   int (*rename)(const char* from, const char* to);
   int (*mkstemp)(char* name_pattern);
   int (*open)(const char* name, int flags, mode_t mode);
+  /// Renames from to to only when nothing has that name (EEXIST otherwise): renameat2 with
+  /// RENAME_NOREPLACE, or a hard link and an unlink where the file system has no such rename.
+  int (*rename_noreplace)(const char* from, const char* to);
 };
 
 /// The system's own calls.

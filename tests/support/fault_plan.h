@@ -22,14 +22,14 @@
 namespace vexa::test {
 
 /// The kinds of call a table holds.
-enum class FileCall { write, fsync, close, rename, mkstemp, open };
-inline constexpr std::array<FileCall, 6> kFileCalls = {FileCall::write,   FileCall::fsync,
-                                                       FileCall::close,   FileCall::rename,
-                                                       FileCall::mkstemp, FileCall::open};
+enum class FileCall { write, fsync, close, rename, mkstemp, open, rename_noreplace };
+inline constexpr std::array<FileCall, 7> kFileCalls = {
+    FileCall::write,   FileCall::fsync, FileCall::close,           FileCall::rename,
+    FileCall::mkstemp, FileCall::open,  FileCall::rename_noreplace};
 /// The name of a kind, as the system calls it.
 inline const char* file_call_name(FileCall call) {
-  constexpr std::array<const char*, 6> kNames = {"write",  "fsync",   "close",
-                                                 "rename", "mkstemp", "open"};
+  constexpr std::array<const char*, kFileCalls.size()> kNames = {
+      "write", "fsync", "close", "rename", "mkstemp", "open", "renameat2"};
   return kNames[static_cast<std::size_t>(call)];
 }
 

@@ -51,8 +51,14 @@ int planned_open(const char* name, int flags, mode_t mode) {
   return fd;
 }
 
-constexpr platform::FileCalls kPlannedCalls{planned_write,  planned_fsync,   planned_close,
-                                            planned_rename, planned_mkstemp, planned_open};
+int planned_rename_noreplace(const char* from, const char* to) {
+  if (active->watches(from) && active->hit(FileCall::rename_noreplace)) return -1;
+  return platform::kSystemFileCalls.rename_noreplace(from, to);
+}
+
+constexpr platform::FileCalls kPlannedCalls{planned_write,   planned_fsync, planned_close,
+                                            planned_rename,  planned_mkstemp, planned_open,
+                                            planned_rename_noreplace};
 
 }  // namespace
 

@@ -16,8 +16,7 @@ std::optional<std::string> PlotterDriver::write_out(const Picture& picture) {
   OutputFile& svg = files[1];
   if (!hpgl.write(hpgl_program(picture, kPaperMetrics)) || !hpgl.close()) return std::nullopt;
   if (!native->write_svg(picture, kPaperMetrics, svg) || !svg.close()) return std::nullopt;
-  hpgl.keep();
-  svg.keep();
+  if (!keep_numbered_files(files)) return std::nullopt;
   return hpgl.name();
 }
 

@@ -12,8 +12,10 @@ std::optional<std::string> PrinterDriver::write_out(const Picture& picture) {
   std::vector<OutputFile> files = create_numbered_files("vexa-print", {".pdf"});
   if (files.empty()) return std::nullopt;
   OutputFile& pdf = files[0];
-  if (!native->write_pdf(picture, kPaperMetrics, pdf) || !pdf.close()) return std::nullopt;
-  pdf.keep();
+  if (!native->write_pdf(picture, kPaperMetrics, pdf) || !pdf.close() ||
+      !keep_numbered_files(files)) {
+    return std::nullopt;
+  }
   return pdf.name();
 }
 
