@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/build_note.h"
+#include "platform/native_part_check.h"
 #include "platform/path_exists.h"
 #include "platform/program_folder.h"
 
@@ -28,7 +30,12 @@ LoadedPart load() {
   if (vexa_native_part != nullptr) return {vexa_native_part(), ""};
   std::vector<std::string> paths = native_part_paths();
   for (const std::string& path : paths) {
-    if (!path_exists(path)) continue;
+    if (!path_exists(path, FinalLink::kItself)) continue;
+    // A file that would crash the program when mapped, or that another build made, is named
+    // with the reason and never loaded.
+    if (std::string problem = native_part_problem(path, kThisBuildNote.id); !problem.empty()) {
+      return {nullptr, path + ": " + problem};
+    }
     // The library stays loaded for the run: the window and its picture's hooks point into it
     // until the program ends.
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -56,7 +63,8 @@ std::vector<std::string> native_part_paths() {
     paths.push_back((bin / "lib/vexa" / kNativePartFile).string());
     paths.push_back((bin / VEXA_NATIVE_FROM_BIN / kNativePartFile).lexically_normal().string());
   }
-  paths.push_back((fs::path(VEXA_NATIVE_BUILD_DIR) / kNativePartFile).string());
+  // The build tree's own vexa finds its part in the first folder; no other program looks in
+  // the build tree, nor anywhere the environment or the working directory could name.
   return paths;
 }
 

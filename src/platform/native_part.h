@@ -42,9 +42,10 @@ const NativePart* native_part();
 /// Why native_part() gave nullptr: the loader's message ("" when it loaded).
 const std::string& native_part_error();
 
-/// The paths the library is looked for at, in order: lib/vexa/ beside the running program,
-/// the installation's library folder relative to the program's bin folder, and the build tree.
-/// The first that exists is the one loaded.
+/// The paths the library is looked for at, in order: lib/vexa/ beside the running program (the
+/// build tree's, for the program in it) and the installation's library folder relative to the
+/// program's bin folder. The first that exists is the one loaded, once it has passed the
+/// checks of platform/native_part_check.h.
 std::vector<std::string> native_part_paths();
 
 }  // namespace platform

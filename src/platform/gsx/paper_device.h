@@ -10,6 +10,12 @@
 
 namespace platform {
 
+struct NativePart;
+
+/// The native part that draws the pages; nullptr, with a line on standard error saying which
+/// file could not be loaded and why, when it cannot be loaded.
+const NativePart* page_drawing_part();
+
 /// The character cell of the printer and the plotter: both answer a width of the 90-column
 /// class (479, 7200).
 inline constexpr TextMetrics kPaperMetrics = kNinetyColumnCell;

@@ -7,7 +7,7 @@ namespace platform {
 
 std::optional<std::string> PrinterDriver::write_out(const Picture& picture) {
   // Without the native part no page can be drawn: the copy fails as an unwritable one does.
-  const NativePart* native = native_part();
+  const NativePart* native = page_drawing_part();
   if (native == nullptr) return std::nullopt;
   std::vector<OutputFile> files = create_numbered_files("vexa-print", {".pdf"});
   if (files.empty()) return std::nullopt;

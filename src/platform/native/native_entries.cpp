@@ -1,5 +1,7 @@
-// The one exported function of the native part: its table of entry points.
+// The one exported function of the native part: its table of entry points. The part carries
+// its build's note (platform/build_note.h), by which vexa knows it for its own.
 
+#include "platform/build_note.h"
 #include "platform/gsx/paper_output.h"
 #include "platform/native_part.h"
 #include "platform/render/snapshot.h"
