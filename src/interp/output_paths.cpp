@@ -28,7 +28,8 @@ struct Input {
 void add_input(std::vector<Input>& inputs, const std::optional<std::string>& path,
                const char* called) {
   struct stat info {};
-  if (path && ::stat(path->c_str(), &info) == 0) inputs.push_back({info.st_dev, info.st_ino, called});
+  if (path && ::stat(path->c_str(), &info) == 0)
+    inputs.push_back({info.st_dev, info.st_ino, called});
 }
 
 // The inputs are looked up only when an output is named: the lookups cost the start a few
@@ -37,7 +38,8 @@ std::vector<Input> inputs_of_run(const std::string& run_file) {
   std::vector<Input> inputs;
   if (!run_file.empty()) add_input(inputs, run_file, "the --run file");
   struct stat info {};
-  if (::fstat(STDIN_FILENO, &info) == 0) inputs.push_back({info.st_dev, info.st_ino, "standard input"});
+  if (::fstat(STDIN_FILENO, &info) == 0)
+    inputs.push_back({info.st_dev, info.st_ino, "standard input"});
   add_input(inputs, platform::find_in_folders(platform::assign_file_folders(), kAssignName, true),
             "the ASSIGN.SYS in use");
   add_input(inputs,

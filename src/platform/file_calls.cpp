@@ -38,9 +38,8 @@ const FileCalls* calls_in_use = &kSystemFileCalls;
 
 }  // namespace
 
-const FileCalls kSystemFileCalls{::write,   ::fsync,   ::close,
-                                 ::rename,  ::mkstemp, open_file,
-                                 rename_without_replacing};
+const FileCalls kSystemFileCalls{
+    ::write, ::fsync, ::close, ::rename, ::mkstemp, open_file, rename_without_replacing};
 
 const FileCalls& file_calls() {
   return *calls_in_use;

@@ -130,8 +130,8 @@ bool ReplacementFile::commit() {
 // The rename is lasting only once the directory is synced too. A file system that cannot sync
 // a directory says EINVAL: there is nothing more to do there.
 bool ReplacementFile::sync_directory() {
-  int fd = file_calls().open(folder_of(target_.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC,
-                             0);
+  int fd =
+      file_calls().open(folder_of(target_.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (fd < 0) return fail();
   bool synced = file_calls().fsync(fd) == 0 || errno == EINVAL || fail();
   bool closed = file_calls().close(fd) == 0 || fail();

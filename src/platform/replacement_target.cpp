@@ -26,7 +26,7 @@ ReplacementTarget refused(ReplacementTarget target, const char* refusal, int err
 // A file that is there: refused, or its mode and owners kept.
 ReplacementTarget existing(std::string path, const struct stat& info) {
   ReplacementTarget target{std::move(path), true, static_cast<mode_t>(info.st_mode & 07777),
-                           info.st_uid,     info.st_gid};
+                           info.st_uid, info.st_gid};
   if (S_ISDIR(info.st_mode)) return refused(std::move(target), "it is a directory", EISDIR);
   if (!S_ISREG(info.st_mode)) return refused(std::move(target), "it is not a regular file", EINVAL);
   if (info.st_nlink > 1) {

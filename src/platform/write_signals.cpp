@@ -32,7 +32,8 @@ void note_broken_pipe(int fd) {
 
 bool standard_output_closed() {
   if (!closed) {
-    closed = pipe_without_reader(stdout, STDOUT_FILENO) || pipe_without_reader(stderr, STDERR_FILENO);
+    closed =
+        pipe_without_reader(stdout, STDOUT_FILENO) || pipe_without_reader(stderr, STDERR_FILENO);
   }
   return closed;
 }

@@ -178,13 +178,16 @@ int rename_after_another_program(const char* from, const char* to) {
 TEST_F(HardCopyFaultsTest, ANameTakenMeanwhileMovesTheCopyOnToTheNextNumber) {
   const struct {
     const Device& device;
-    int squat_at;             ///< which rename of the copy finds its name taken
-    const char* squatted;     ///< the name taken
-    const char* notice;       ///< the copy's notice
+    int squat_at;                   ///< which rename of the copy finds its name taken
+    const char* squatted;           ///< the name taken
+    const char* notice;             ///< the copy's notice
     std::vector<std::string> copy;  ///< the names the copy took
   } cases[] = {
       {kDevices[0], 1, "vexa-print-001.pdf", "PRINTED vexa-print-002.pdf", {"vexa-print-002.pdf"}},
-      {kDevices[1], 2, "vexa-plot-001.svg", "PLOTTED vexa-plot-002.hpgl",
+      {kDevices[1],
+       2,
+       "vexa-plot-001.svg",
+       "PLOTTED vexa-plot-002.hpgl",
        {"vexa-plot-002.hpgl", "vexa-plot-002.svg"}},
   };
   for (const auto& c : cases) {

@@ -82,7 +82,8 @@ TEST(NativePart, LoadedOnlyWhenARunNeedsIt) {
 std::string other_builds_part() {
   std::string bytes = read_file(build_path("lib/vexa/libvexa-native.so"));
   const std::string owner("VEXA\0\0\0\0", 8);
-  for (std::size_t at = bytes.find(owner); at != std::string::npos; at = bytes.find(owner, at + 1)) {
+  for (std::size_t at = bytes.find(owner); at != std::string::npos;
+       at = bytes.find(owner, at + 1)) {
     if (at >= 12 && bytes.compare(at - 12, 4, std::string("\5\0\0\0", 4)) == 0) {
       bytes[at + 8] = static_cast<char>(bytes[at + 8] ^ 0xFF);
     }
@@ -141,7 +142,7 @@ std::vector<std::string> split_lines(const std::string& text) {
 struct BrokenCase {
   const char* what;
   std::function<void(const std::string& part)> make;  ///< given the path of the part
-  std::string reason;  ///< after "PATH: "; "" for a missing part
+  std::string reason;                                 ///< after "PATH: "; "" for a missing part
 };
 
 const std::vector<BrokenCase> kBrokenCases = {
@@ -166,13 +167,14 @@ TEST_F(BrokenNativePart, WindowAndHardCopiesSayWhichFileAndWhyAndTheBuildTreeIsN
     c.make(part());
     // A missing part is looked for beside the program's bin folder too: in the installation's
     // lib/<triplet>/vexa, the triplet that of the build.
-    const std::string why =
-        c.reason.empty() ? "no libvexa-native.so at " + part() + " " +
-                               fs::path(install_.path()).parent_path().string() + "/lib/"
-                         : part() + ": " + c.reason + "\n";
+    const std::string why = c.reason.empty()
+                                ? "no libvexa-native.so at " + part() + " " +
+                                      fs::path(install_.path()).parent_path().string() + "/lib/"
+                                : part() + ": " + c.reason + "\n";
     TempDir logs("vexa-ld");
     const ProgramResult window = run(
-        "", {{"GSX_SCREEN", "window"}, {"LD_DEBUG", "files"}, {"LD_DEBUG_OUTPUT", logs.file("ld")}});
+        "",
+        {{"GSX_SCREEN", "window"}, {"LD_DEBUG", "files"}, {"LD_DEBUG_OUTPUT", logs.file("ld")}});
     EXPECT_EQ(window.status, 1);
     EXPECT_EQ(window.out, "\nERROR LOADING GSX");
     expect_reason(window.err, "vexa: the window cannot open: " + why);

@@ -77,8 +77,8 @@ TEST(FileSizeLimit, SaveFailsAsAWriteKeepsTheOldFilesAndTheRunGoesOn) {
   VexaSession session;
   write_file(session.path("a.dat"), "old a.dat\n");
   // 2048 bytes (dash counts 512-byte blocks): less than one saved file, more than the rest.
-  const SessionResult result = session.run_shell(
-      "unset GSX_TRACE; ulimit -f 4; \"$VEXA\"", kPastStartUp + "A=SINX\nSAVE\nB=COSX\nEXIT\n");
+  const SessionResult result = session.run_shell("unset GSX_TRACE; ulimit -f 4; \"$VEXA\"",
+                                                 kPastStartUp + "A=SINX\nSAVE\nB=COSX\nEXIT\n");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err,
             "vexa: cannot write a.dat: File too large\n"

@@ -7,11 +7,11 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -109,9 +109,8 @@ TEST_F(SaveReplacementTest, KeepsTheOwnersIntentOrRefusesAndKeepsAllSix) {
        },
        "it is a symbolic link to nothing", kSix,
        [] { EXPECT_EQ(std::filesystem::read_symlink("b.dat"), "nowhere.dat"); }},
-      {"a file with a second hard link",
-       [] { ASSERT_EQ(::link("b.dat", "b.keep"), 0); }, "it has more than one hard link",
-       with({"b.keep"}),
+      {"a file with a second hard link", [] { ASSERT_EQ(::link("b.dat", "b.keep"), 0); },
+       "it has more than one hard link", with({"b.keep"}),
        [] {
          EXPECT_EQ(lstat_of("b.dat").st_nlink, 2u);
          EXPECT_EQ(lstat_of("b.dat").st_ino, lstat_of("b.keep").st_ino);

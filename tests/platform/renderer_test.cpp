@@ -4,6 +4,8 @@
 #include "platform/render/renderer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "platform/render/snapshot.h"
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 
 namespace platform::test {
@@ -143,6 +146,55 @@ TEST(Snapshot, PngOfTheRasterWidthAtFourToThree) {
 
   EXPECT_EQ(write_snapshot(picture, directory + "/no/such/dir/s.png", {640, 480}, {410, 1600}),
             ENOENT);
+}
+
+// A snapshot replaces what is at its name as SAVE does: the mode kept, a link followed and kept;
+// a file it may not replace costs nothing, and the errno says why.
+TEST(Snapshot, ReplacesAsItsOwnerMeantOrLeavesTheFileAlone) {
+  const vexa::test::TempDir temp_dir("vexa-snapshot");
+  const std::string s_png = temp_dir.file("s.png");
+  const std::string kept = temp_dir.file("kept.png");
+  const std::string old_bytes = "an earlier snapshot\n";
+  const struct {
+    const char* what;
+    void (*make)(const std::string& s_png, const std::string& kept);
+    int error;
+    mode_t mode;  ///< of the file written or kept
+  } cases[] = {
+      {"mode 0600", [](const std::string& s, const std::string&) { ::chmod(s.c_str(), 0600); }, 0,
+       0600},
+      {"a link to another file",
+       [](const std::string& s, const std::string& k) {
+         std::filesystem::rename(s, k);
+         std::filesystem::create_symlink("kept.png", s);
+       },
+       0, 0644},
+      {"read-only", [](const std::string& s, const std::string&) { ::chmod(s.c_str(), 0444); },
+       EACCES, 0444},
+      {"hard-linked",
+       [](const std::string& s, const std::string& k) { ::link(s.c_str(), k.c_str()); }, EMLINK,
+       0644},
+  };
+  Picture picture;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(s_png);
+    std::filesystem::remove(kept);
+    vexa::test::write_file(s_png, old_bytes);
+    ::chmod(s_png.c_str(), 0644);
+    c.make(s_png, kept);
+    EXPECT_EQ(write_snapshot(picture, s_png, {64, 48}, {410, 1600}), c.error);
+    const std::string written = vexa::test::read_file(s_png);
+    EXPECT_EQ(written == old_bytes, c.error != 0);
+    EXPECT_EQ(written.substr(1, 3) == "PNG", c.error == 0);
+    struct stat info {};
+    ASSERT_EQ(::stat(s_png.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, c.mode);
+    ASSERT_EQ(::lstat(s_png.c_str(), &info), 0);
+    EXPECT_EQ(S_ISLNK(info.st_mode), std::string(c.what) == "a link to another file");
+    EXPECT_EQ(vexa::test::names_in(temp_dir.path()).size(),
+              std::filesystem::exists(kept) ? 2u : 1u);
+  }
 }
 
 }  // namespace

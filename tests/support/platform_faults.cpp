@@ -56,8 +56,8 @@ int planned_rename_noreplace(const char* from, const char* to) {
   return platform::kSystemFileCalls.rename_noreplace(from, to);
 }
 
-constexpr platform::FileCalls kPlannedCalls{planned_write,   planned_fsync, planned_close,
-                                            planned_rename,  planned_mkstemp, planned_open,
+constexpr platform::FileCalls kPlannedCalls{planned_write,           planned_fsync,   planned_close,
+                                            planned_rename,          planned_mkstemp, planned_open,
                                             planned_rename_noreplace};
 
 }  // namespace
