@@ -48,6 +48,10 @@ bool screen_backend_headless();
 /// program is to end. The headless back end stands in meanwhile, for the console text.
 bool screen_backend_failed();
 
+/// Writes the snapshot held for standard output (--snapshot=-) at the screen's last close, if
+/// any; a failure is said on standard error. Called once the run's screen has closed for good.
+void write_held_snapshot();
+
 /// Ends the back end in use (restoring the terminal); the next use makes a new one.
 void reset_screen_backend() noexcept;
 

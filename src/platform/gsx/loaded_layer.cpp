@@ -30,10 +30,18 @@ class ScreenDriver final : public Device {
 bool LoadedLayer::load() {
   unload();
   assignment_.reset();
+  load_error_.clear();
+  const std::optional<std::string> path = find_assign_file();
   std::optional<std::string> text = read_assign_file();
-  if (!text) return false;
+  if (!text) {
+    load_error_ = path ? "cannot read " + *path : std::string("no ") + kAssignFileName;
+    return false;
+  }
   assignment_ = parse_assignment(*text);
-  if (!assignment_) return false;
+  if (!assignment_) {
+    load_error_ = *path + " assigns no screen driver, or a driver to a workstation it does not serve";
+    return false;
+  }
   screen_backend().set_raster(assignment_->drivers.at(kScreenWorkstation).raster);
   if (assigned(kPrinterWorkstation)) printer_ = std::make_unique<PrinterDriver>();
   if (assigned(kPlotterWorkstation)) plotter_ = std::make_unique<PlotterDriver>();
@@ -111,6 +119,10 @@ bool gsx_load() {
 
 void gsx_unload() {
   loaded_layer().unload();
+}
+
+const std::string& gsx_load_error() {
+  return loaded_layer().load_error();
 }
 
 bool gsx_assigned(int workstation) {

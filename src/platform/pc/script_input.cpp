@@ -1,0 +1,81 @@
+#include "platform/pc/script_input.h"
+
+#include <utility>
+
+#include "platform/pc/keyboard.h"
+
+namespace platform {
+
+void ScriptInput::add_file(std::string name, int fd, bool shared) {
+  Part& part = parts_.emplace_back();
+  part.name = std::move(name);
+  part.fd = fd;
+  part.decoder = KeyDecoder(shared);
+}
+
+void ScriptInput::add_line(std::string name, int line, std::string text) {
+  Part& part = parts_.emplace_back();
+  part.name = std::move(name);
+  part.first_line = line;
+  part.text = std::move(text) + '\n';
+  part.decoder = KeyDecoder(false);
+}
+
+int ScriptInput::key_of(Part& part) {
+  if (part.fd >= 0) return part.decoder.read_key(part.fd);
+  while (part.next < part.text.size()) {
+    const int key = part.decoder.decode(static_cast<unsigned char>(part.text[part.next++]));
+    if (key >= 0) return key;
+  }
+  return kEndOfInput;
+}
+
+ScriptInput::Key ScriptInput::next_key() {
+  while (current_ < parts_.size()) {
+    Part& part = parts_[current_];
+    const int key = key_of(part);
+    if (key != kEndOfInput) {
+      part.mid_line = key != kEnter;
+      return {key, current_};
+    }
+    // The last line of a file without its line end is a line still: the next part's keys
+    // start a line of their own.
+    const bool ends_line = part.mid_line && current_ + 1 < parts_.size();
+    part.mid_line = false;
+    if (ends_line) return {kEnter, current_++};
+    ++current_;
+  }
+  return {kEndOfInput, parts_.empty() ? 0 : parts_.size() - 1};
+}
+
+int ScriptInput::read_key() {
+  Key key = ahead_.empty() ? next_key() : ahead_.front();
+  if (!ahead_.empty()) ahead_.pop_front();
+  if (key.part != delivered_part_) {
+    delivered_part_ = key.part;
+    enter_keys_ = 0;
+  }
+  line_ = enter_keys_ + 1;
+  if (key.code == kEnter) ++enter_keys_;
+  return key.code;
+}
+
+std::optional<int> ScriptInput::skip_long_line(int limit) {
+  // Only as far as the limit is read ahead: a line within it is delivered as it stands.
+  for (std::size_t i = 0; i <= static_cast<std::size_t>(limit); ++i) {
+    if (i == ahead_.size()) ahead_.push_back(next_key());
+    const int code = ahead_[i].code;
+    if (code == kEnter || code == kEndOfInput) return std::nullopt;
+  }
+  int length = 0;
+  for (int key = read_key(); key != kEnter && key != kEndOfInput; key = read_key()) ++length;
+  return length;
+}
+
+ScriptPlace ScriptInput::place() const {
+  if (parts_.empty()) return {};
+  const Part& part = parts_[delivered_part_];
+  return {part.name, part.first_line + line_ - 1};
+}
+
+}  // namespace platform
