@@ -116,7 +116,7 @@ TEST_F(BrokenNativePart, SnapshotAndHardCopiesFailAsUnwritableFilesDo) {
   const std::string reason = install_.file("lib/vexa/libvexa-native.so") + ": file too short";
   // The snapshot is written at each close of the screen: before each hard copy and at the end.
   const std::string snapshot =
-      "GSX_SNAPSHOT: cannot write " + session_.path("screen.png") + ": " + reason + "\n";
+      "vexa: GSX_SNAPSHOT: cannot write " + session_.path("screen.png") + ": " + reason + "\n";
   EXPECT_EQ(result.err, snapshot + "vexa: line 5: PRINT: ERROR WRITING PRINTER FILE\n" + snapshot +
                             "vexa: line 6: PLOT: ERROR WRITING PLOTTER FILE\n" + snapshot);
   EXPECT_EQ(names_in(session_.directory()),
