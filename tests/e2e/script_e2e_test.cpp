@@ -228,5 +228,37 @@ TEST(ScriptEnds, EachEarlyEndHasItsLineOnStandardError) {
   }
 }
 
+// The README's two figure recipes, run as written (vexa standing for the built one), and the
+// manual showing them too.
+TEST(ScriptDocs, TheFigureRecipesOfTheReadmeAndTheManualRunAsWritten) {
+  const std::string readme = read_file(std::string(VEXA_SOURCE_DIR) + "/README.md");
+  const std::string page = read_file(std::string(VEXA_SOURCE_DIR) + "/man/vexa.1");
+  const struct {
+    std::string recipe;
+    std::string in_page;  // as the manual's source writes it
+  } recipes[] = {
+      {"vexa --run=figure.keys --snapshot=figure.png --strict",
+       "vexa \\-\\-run=figure.keys \\-\\-snapshot=figure.png \\-\\-strict"},
+      {"vexa -e A=SINX -e 'B=A CONV GAUSS' -e 'C=FT(B)' --snapshot=- > figure.png",
+       "vexa \\-e A=SINX \\-e \\(aqB=A CONV GAUSS\\(aq \\-e \\(aqC=FT(B)\\(aq "
+       "\\-\\-snapshot=\\- > figure.png"},
+  };
+  for (const auto& [recipe, in_page] : recipes) {
+    SCOPED_TRACE(recipe);
+    ASSERT_NE(readme.find("\n" + recipe + "\n"), std::string::npos);
+    EXPECT_NE(page.find("\n" + in_page + "\n"), std::string::npos);
+    VexaSession session;
+    write_file(session.path("figure.keys"), "A=SINX\nB=A CONV GAUSS\nC=FT(B)\n");
+    const SessionResult result = session.run_shell("\"$VEXA\"" + recipe.substr(4), "");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(read_png(session.path("figure.png")).width, 720);
+  }
+  for (const char* shown : {"--eval=TEXT", "--run=FILE", "(`-`: standard input)", "--snapshot=-",
+                            "Standard output carries nothing", "Standard error carries one line"}) {
+    EXPECT_NE(readme.find(shown), std::string::npos) << shown;
+  }
+}
+
 }  // namespace
 }  // namespace vexa::test

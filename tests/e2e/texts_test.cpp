@@ -220,10 +220,13 @@ TEST(ManualPages, VexaDocumentsEveryOptionOfItsUsageAndWhereItLooks) {
   std::vector<std::string> options;
   std::istringstream lines(usage);
   for (std::string line; std::getline(lines, line);) {
+    const std::size_t first = line.find_first_not_of(' ');
     const std::size_t at = line.find("--");
-    if (line.rfind("  -", 0) != 0 || at == std::string::npos) continue;
+    if (first < 2 || first == std::string::npos || line[first] != '-' || at == std::string::npos) {
+      continue;
+    }
     options.push_back(line.substr(at, line.find_first_of("= ", at) - at));
-    if (line[3] != '-') options.push_back(line.substr(2, 2));
+    if (line[first + 1] != '-') options.push_back(line.substr(first, 2));
   }
   EXPECT_EQ(options.size(), 11u);  // eight options, three of them with a letter too
   for (const std::string& option : options) {
