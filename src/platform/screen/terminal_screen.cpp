@@ -126,6 +126,7 @@ TerminalScreen::TerminalScreen(std::unique_ptr<TerminalRestore> restore,
       canvas_(terminal_columns(), terminal_rows()) {}
 
 TerminalScreen::~TerminalScreen() {
+  end_console_line();
   curses_.reset();
   restore_.reset();
   write_all(out_fd_, console_);
@@ -133,6 +134,15 @@ TerminalScreen::~TerminalScreen() {
 
 void TerminalScreen::console_write(std::string_view text) {
   console_ += text;
+  restore_->set_console_text(console_);
+}
+
+// A console text is whole when the screen that follows it opens, or when the program ends: it
+// ends its line there, so that the next text, or the shell's prompt after the program, starts
+// a line of its own.
+void TerminalScreen::end_console_line() {
+  if (console_.empty() || console_.back() == '\n') return;
+  console_ += '\n';
   restore_->set_console_text(console_);
 }
 
@@ -178,6 +188,7 @@ void TerminalScreen::text_write(int row, int col, std::string_view characters) {
 }
 
 void TerminalScreen::open() {
+  end_console_line();
   picture_.open();
   graphics_ = true;
   calls().werase(window());

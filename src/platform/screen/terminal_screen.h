@@ -58,6 +58,8 @@ class TerminalScreen final : public ScreenBackend {
   void resized();
   void show_canvas();
   void show_text_page();
+  /// Ends the console text held with a line end, unless it has one.
+  void end_console_line();
 
   std::unique_ptr<TerminalRestore> restore_;
   std::unique_ptr<Curses> curses_;
