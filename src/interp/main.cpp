@@ -17,6 +17,7 @@
 #include "interp/main_loop.h"
 #include "interp/options.h"
 #include "platform/pc/keyboard.h"
+#include "platform/screen/screen_backends.h"
 #include "platform/settings.h"
 
 namespace {
@@ -58,7 +59,11 @@ constexpr const char* kEvalName = "-e";
 int run(const vexa::Options& options) {
   // VEXA's variables are read here, once, and the options win over them.
   platform::set_settings(vexa::apply_options(options, platform::settings_from_environment()));
-  const vexa::RunMode mode{options.scripted(), options.strict};
+  // An installation runs at once: the default ASSIGN.SYS is written where none is found, before
+  // the screen starts, except for keys piped to a headless run, whose missing-file page the
+  // tests rely on.
+  const bool piped = !options.scripted() && platform::headless_chosen(platform::settings().screen);
+  const vexa::RunMode mode{options.scripted(), options.strict, !piped};
   if (!mode.scripted) return vexa::run_vexa(mode);
   platform::ScriptInput script;
   std::optional<RunFile> file;

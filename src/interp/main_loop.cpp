@@ -22,6 +22,7 @@
 #include "interp/token_codes.h"
 #include "interp/tokenizer.h"
 #include "interp/workspace.h"
+#include "platform/gsx/first_use.h"
 #include "platform/gsx/gsx.h"
 #include "platform/pc/console.h"
 #include "platform/pc/keyboard.h"
@@ -165,6 +166,7 @@ int run_vexa(const RunMode& mode) {
   int status = 0;
   platform::reset_unwritten_outputs();
   try {
+    if (mode.first_use) platform::provide_first_use_assignment();
     start_up();
     replace_message_reporter(reporter_for(mode));
     for (;;) run_one_statement(mode);

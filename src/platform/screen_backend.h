@@ -36,6 +36,9 @@ class ScreenBackend : public Device {
   virtual void text_clear(int top, int left, int bottom, int right) = 0;
   /// Writes characters on the text screen from a position.
   virtual void text_write(int row, int col, std::string_view characters) = 0;
+  /// Whether the 90-column class shows whole on this screen now: a terminal smaller than it
+  /// wants does not; a raster of its own always does.
+  virtual bool ninety_columns_fit() const { return true; }
 };
 
 /// The back end in use, made on first use.

@@ -203,6 +203,13 @@ TEST(ScriptEnds, EachEarlyEndHasItsLineOnStandardError) {
       {"ASSIGN.SYS read-only", kHerculesAssign,
        [](VexaSession& s) { chmod(s.path("ASSIGN.SYS").c_str(), 0444); }, {"-e", "A=SINX"},
        "vexa: DIR/ASSIGN.SYS is read-only or not a regular file\n"},
+      {"ASSIGN.SYS a directory", kHerculesAssign,
+       [](VexaSession& s) {
+         std::filesystem::remove(s.path("ASSIGN.SYS"));
+         std::filesystem::create_directory(s.path("assign.sys"));
+       },
+       {"-e", "A=SINX"},
+       "vexa: DIR/assign.sys is read-only or not a regular file\n"},
       {"vexa.dat damaged", kHerculesAssign,
        [](VexaSession& s) {
          std::filesystem::remove(s.path("vexa.dat"));

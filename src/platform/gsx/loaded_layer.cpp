@@ -66,7 +66,13 @@ bool LoadedLayer::assigned(int workstation) const {
 
 std::optional<int> LoadedLayer::open(int workstation, int interior) {
   if (!assigned(workstation)) return std::nullopt;
-  const DriverInfo& info = assignment_->drivers.at(workstation);
+  DriverInfo& info = assignment_->drivers.at(workstation);
+  // The fitting screen driver chooses at the first opening and keeps its choice, so that the
+  // screen comes back in the same class after a hard copy, whatever the terminal does meanwhile.
+  if (info.fits) {
+    info = fitted_driver(info, screen_backend().ninety_columns_fit());
+    screen_backend().set_raster(info.raster);
+  }
   // One workstation is open at a time: opening another closes the one before, untraced.
   if (open_) driver(open_->kind).close();
   // Braces, not parentheses: clang 14 has no parenthesised aggregate initialisation.

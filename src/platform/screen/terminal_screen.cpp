@@ -187,6 +187,15 @@ void TerminalScreen::text_write(int row, int col, std::string_view characters) {
   text_page_.write(row, col, characters);
 }
 
+// The cells the 90-column class wants: its 89 character positions across, and the rows that
+// give each of its text lines a row of its own.
+constexpr int kNinetyColumnColumns = 89;
+constexpr int kNinetyColumnRows = 44;
+
+bool TerminalScreen::ninety_columns_fit() const {
+  return terminal_columns() >= kNinetyColumnColumns && terminal_rows() >= kNinetyColumnRows;
+}
+
 void TerminalScreen::open() {
   end_console_line();
   picture_.open();
