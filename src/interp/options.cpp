@@ -36,7 +36,7 @@ enum class Option { help, version, screen, trace, snapshot, run, eval, strict };
 
 struct OptionRow {
   Option option;
-  char letter;           // its short form ('\0': none)
+  char letter;  // its short form ('\0': none)
   const char* name;
   const char* argument;  // nullptr: the option takes none
   const char* help;      // its lines within the usage's 80 columns
@@ -185,7 +185,8 @@ CommandLine read_command_line(int argc, char** argv) {
       return refused(std::string("option '--") + row.name + "' doesn't allow an argument");
     }
     if (answer == '?') return refused("unrecognized option '" + offending(argc, argv) + "'");
-    if (answer == ':') return refused("option '" + missing_argument(argv) + "' requires an argument");
+    if (answer == ':')
+      return refused("option '" + missing_argument(argv) + "' requires an argument");
     const OptionRow& row = kOptionRows[static_cast<std::size_t>(answer - 1)];
     const std::string value = optarg != nullptr ? optarg : "";
     if (row.argument != nullptr) {

@@ -34,8 +34,7 @@ TEST(Diagnostics, UnwritableTraceAndSnapshotAreOneLineEachNamedAsTheyWereAndTheR
     const std::string snapshot_name = by_options ? "--snapshot" : "GSX_SNAPSHOT";
     EXPECT_EQ(result.err, "vexa: " + trace_name + ": cannot write " + trace +
                               ": No such file or directory\n" + "vexa: " + snapshot_name +
-                              ": cannot write " + snapshot +
-                              ": No such file or directory\n");
+                              ": cannot write " + snapshot + ": No such file or directory\n");
     EXPECT_FALSE(std::filesystem::exists(session.path("trace.txt")));
     EXPECT_FALSE(std::filesystem::exists(session.path("screen.png")));
   }

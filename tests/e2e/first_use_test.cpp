@@ -3,6 +3,8 @@
 // driver that takes the class fitting the screen each run: without a terminal, and in a
 // pseudo-terminal of tmux at two sizes.
 
+#include "platform/gsx/first_use.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,7 +16,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/gsx/first_use.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 

@@ -2,9 +2,8 @@
 // standard output left for what was asked of it, one standard-error line an event, and a status
 // that says whether every output asked for was written.
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -187,38 +186,52 @@ TEST(ScriptOutput, AnOutputNotWrittenIsALineNamingWhatAskedForItAndStatusOne) {
 TEST(ScriptEnds, EachEarlyEndHasItsLineOnStandardError) {
   struct Case {
     const char* name;
-    std::string assign_sys;            // "" for none
-    void (*prepare)(VexaSession&);     // what else the directory holds
+    std::string assign_sys;         // "" for none
+    void (*prepare)(VexaSession&);  // what else the directory holds
     Args args;
-    std::string err;                   // "DIR" stands for the working directory
+    std::string err;  // "DIR" stands for the working directory
   };
   const Case cases[] = {
-      {"a --run directory", kHerculesAssign, nullptr, {"--run=/"},
+      {"a --run directory",
+       kHerculesAssign,
+       nullptr,
+       {"--run=/"},
        "vexa: cannot read /: Is a directory\n"},
-      {"a --run file missing", kHerculesAssign, nullptr, {"--run=none.keys"},
+      {"a --run file missing",
+       kHerculesAssign,
+       nullptr,
+       {"--run=none.keys"},
        "vexa: cannot read none.keys: No such file or directory\n"},
-      {"ASSIGN.SYS without a screen", "21 DD3EPSNL.SYS\r\n:EOA", nullptr, {"-e", "A=SINX"},
+      {"ASSIGN.SYS without a screen",
+       "21 DD3EPSNL.SYS\r\n:EOA",
+       nullptr,
+       {"-e", "A=SINX"},
        "vexa: ERROR LOADING GSX: DIR/ASSIGN.SYS assigns no screen driver, or a driver to a "
        "workstation it does not serve\n"},
-      {"ASSIGN.SYS read-only", kHerculesAssign,
-       [](VexaSession& s) { chmod(s.path("ASSIGN.SYS").c_str(), 0444); }, {"-e", "A=SINX"},
+      {"ASSIGN.SYS read-only",
+       kHerculesAssign,
+       [](VexaSession& s) { chmod(s.path("ASSIGN.SYS").c_str(), 0444); },
+       {"-e", "A=SINX"},
        "vexa: DIR/ASSIGN.SYS is read-only or not a regular file\n"},
-      {"ASSIGN.SYS a directory", kHerculesAssign,
+      {"ASSIGN.SYS a directory",
+       kHerculesAssign,
        [](VexaSession& s) {
          std::filesystem::remove(s.path("ASSIGN.SYS"));
          std::filesystem::create_directory(s.path("assign.sys"));
        },
        {"-e", "A=SINX"},
        "vexa: DIR/assign.sys is read-only or not a regular file\n"},
-      {"vexa.dat damaged", kHerculesAssign,
+      {"vexa.dat damaged",
+       kHerculesAssign,
        [](VexaSession& s) {
          std::filesystem::remove(s.path("vexa.dat"));
          write_file(s.path("vexa.dat"), "short");
        },
        {"-e", "A=SINX"},
        "vexa: cannot read DIR/vexa.dat: it is not a regular file of " +
-           std::to_string(kProgramDataSize) + " bytes\n"
-       "vexa: ERROR READING PROGRAM FILES\n"},
+           std::to_string(kProgramDataSize) +
+           " bytes\n"
+           "vexa: ERROR READING PROGRAM FILES\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

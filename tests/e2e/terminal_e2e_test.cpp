@@ -90,20 +90,13 @@ class TerminalRun {
         "ulimit -c 0; stty -g > before.txt; "
         "sh -c 'echo $$ > vexa.pid; exec \"$VEXA\"'; "
         "echo $? > status.txt; stty -g > after.txt; exec sleep 600";
-    start_server({"new-session", "-d",
-                  "-s",          "vexa",
-                  "-x",          std::to_string(width),
-                  "-y",          std::to_string(height),
-                  "-c",          session.directory(),
-                  "env",         "-u",
-                  "GSX_SCREEN",  "-u",
-                  "LC_ALL",      "-u",
-                  "LC_CTYPE",    "LANG=" + lang,
-                  "TERM=screen", "VEXA=" + build_path("vexa"),
+    start_server({"new-session", "-d", "-s", "vexa", "-x", std::to_string(width), "-y",
+                  std::to_string(height), "-c", session.directory(), "env", "-u", "GSX_SCREEN",
+                  "-u", "LC_ALL", "-u", "LC_CTYPE", "LANG=" + lang, "TERM=screen",
+                  "VEXA=" + build_path("vexa"),
                   // The configuration folder is the session's own, unless one is given.
                   "XDG_CONFIG_HOME=" + (config_home.empty() ? session.path("config") : config_home),
-                  "sh",          "-c",
-                  script});
+                  "sh", "-c", script});
     socket_path_ = tmux({"display-message", "-p", "#{socket_path}"});
     if (!socket_path_.empty() && socket_path_.back() == '\n') socket_path_.pop_back();
   }

@@ -30,7 +30,7 @@ std::string keys_and_places(ScriptInput& input) {
 TEST(ScriptInput, PartsAreReadInTurnEachCountingItsOwnLines) {
   ScriptInput input;
   input.add_line("-e", 1, "A");
-  input.add_line("-e", 2, "b\r");  // a carriage return and the line end after it: one Enter
+  input.add_line("-e", 2, "b\r");   // a carriage return and the line end after it: one Enter
   input.add_line("-e", 3, "\x7f");  // DEL, as backspace
   EXPECT_EQ(keys_and_places(input), "A@-e:1 \\n@-e:1 b@-e:2 \\n@-e:2 \b@-e:3 \\n@-e:3 ");
   EXPECT_EQ(input.read_key(), kEndOfInput);  // and so on, at the end

@@ -25,10 +25,10 @@ struct DriverInfo {
 };
 
 /// The 90-column and the 80-column screen drivers, which the fitting one chooses between.
-inline constexpr DriverInfo kNinetyColumnScreen{"IBMHERP3.SYS", kScreenWorkstation,
-                                                DriverKind::kScreen, 719, {720, 348}};
-inline constexpr DriverInfo kEightyColumnScreen{"IBMBLMP3.SYS", kScreenWorkstation,
-                                                DriverKind::kScreen, 639, {640, 200}};
+inline constexpr DriverInfo kNinetyColumnScreen{
+    "IBMHERP3.SYS", kScreenWorkstation, DriverKind::kScreen, 719, {720, 348}};
+inline constexpr DriverInfo kEightyColumnScreen{
+    "IBMBLMP3.SYS", kScreenWorkstation, DriverKind::kScreen, 639, {640, 200}};
 
 /// Every driver there is. FITSCRN.SYS is ours: the 90-column class, or the 80-column class on
 /// a screen smaller than the 90-column class wants when the screen workstation first opens.

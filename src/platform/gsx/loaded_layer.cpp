@@ -39,7 +39,8 @@ bool LoadedLayer::load() {
   }
   assignment_ = parse_assignment(*text);
   if (!assignment_) {
-    load_error_ = *path + " assigns no screen driver, or a driver to a workstation it does not serve";
+    load_error_ =
+        *path + " assigns no screen driver, or a driver to a workstation it does not serve";
     return false;
   }
   screen_backend().set_raster(assignment_->drivers.at(kScreenWorkstation).raster);

@@ -68,8 +68,8 @@ void write_held_snapshot() {
   if (!held) return;
   const HeldSnapshot snapshot = std::move(*held);
   held.reset();
-  std::string error = snapshot.hook(snapshot.picture, kStandardOutputPath, snapshot.size,
-                                    snapshot.metrics);
+  std::string error =
+      snapshot.hook(snapshot.picture, kStandardOutputPath, snapshot.size, snapshot.metrics);
   if (!error.empty()) report_unwritten_output(settings().snapshot, error);
 }
 
