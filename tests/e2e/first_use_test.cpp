@@ -222,7 +222,12 @@ TEST(FirstUseInTerminal, TheScreenClassFitsEachTerminalItMeets) {
     const char* opened;
     bool writes;
   };
-  const Size sizes[] = {{80, 24, "open 1 639", true}, {120, 50, "open 1 719", false}};
+  // The 90-column class wants 89 x 44: one column or one row less is the 80-column class.
+  const Size sizes[] = {{80, 24, "open 1 639", true},
+                        {120, 50, "open 1 719", false},
+                        {88, 60, "open 1 639", false},
+                        {120, 43, "open 1 639", false},
+                        {89, 44, "open 1 719", false}};
   const TempDir root("vexa-first-use");
   fs::create_directory(root.file("work"));
   const std::string folder = root.file("config/vexa");
