@@ -85,10 +85,11 @@ class BrokenNativePart : public ::testing::Test {
     write_file(install_.file("lib/vexa/libvexa-native.so"), "not a library");
   }
   std::string program() const { return install_.file("vexa"); }
-  ProgramResult run(const std::string& keys,
-                    std::vector<std::pair<std::string, std::string>> env) const {
+  ProgramResult run(const std::string& keys, std::vector<std::pair<std::string, std::string>> env,
+                    std::vector<std::string> args = {}) const {
     RunOptions options;
     options.input = keys;
+    options.args = std::move(args);
     options.directory = session_.directory();
     options.env = std::move(env);
     options.env.emplace_back("GSX_TRACE", session_.path("trace.txt"));
@@ -121,6 +122,18 @@ TEST_F(BrokenNativePart, SnapshotAndHardCopiesFailAsUnwritableFilesDo) {
                             "vexa: line 6: PLOT: ERROR WRITING PLOTTER FILE\n" + snapshot);
   EXPECT_EQ(names_in(session_.directory()),
             (std::vector<std::string>{"ASSIGN.SYS", "trace.txt", "vexa.dat"}));
+}
+
+// A script's figure that the missing native part cannot draw is a failed run.
+TEST_F(BrokenNativePart, AScriptsSnapshotOrHardCopyNotWrittenEndsWithStatusOne) {
+  const std::string reason = install_.file("lib/vexa/libvexa-native.so") + ": file too short";
+  const ProgramResult snapshot = run("", {}, {"--snapshot=f.png", "-e", "A=SINX"});
+  EXPECT_EQ(snapshot.status, 1);
+  EXPECT_EQ(snapshot.err, "vexa: --snapshot: cannot write f.png: " + reason + "\n");
+  const ProgramResult print = run("", {}, {"-e", "A=SINX", "-e", "PRINT"});
+  EXPECT_EQ(print.status, 1);
+  EXPECT_EQ(print.err, "vexa: -e:2: PRINT: ERROR WRITING PRINTER FILE\n");
+  EXPECT_EQ(print.out, "");
 }
 
 }  // namespace
