@@ -53,10 +53,9 @@ void report_to_standard_error(const char* message) {
 // statement as it was taken (none for a line refused before it was taken), the message.
 void report_script_line(const char* message) {
   const platform::ScriptPlace place = platform::script_place();
-  const std::string statement = workspace.statement_buffer;
+  const char* statement = workspace.statement_buffer;
   std::fprintf(stderr, "vexa: %.*s:%d: %s%s%s\n", static_cast<int>(place.name.size()),
-               place.name.data(), place.line, statement.c_str(), statement.empty() ? "" : ": ",
-               message);
+               place.name.data(), place.line, statement, *statement == '\0' ? "" : ": ", message);
 }
 
 // Statement ends are caught here and only here: the message is shown and the loop goes on. A

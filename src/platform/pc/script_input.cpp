@@ -1,5 +1,6 @@
 #include "platform/pc/script_input.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/pc/keyboard.h"
@@ -49,8 +50,11 @@ ScriptInput::Key ScriptInput::next_key() {
 }
 
 int ScriptInput::read_key() {
-  Key key = ahead_.empty() ? next_key() : ahead_.front();
-  if (!ahead_.empty()) ahead_.pop_front();
+  Key key = ahead_count_ == 0 ? next_key() : ahead_[0];
+  if (ahead_count_ > 0) {
+    std::move(ahead_.begin() + 1, ahead_.begin() + static_cast<long>(ahead_count_), ahead_.begin());
+    --ahead_count_;
+  }
   if (key.part != delivered_part_) {
     delivered_part_ = key.part;
     enter_keys_ = 0;
@@ -62,8 +66,9 @@ int ScriptInput::read_key() {
 
 std::optional<int> ScriptInput::skip_long_line(int limit) {
   // Only as far as the limit is read ahead: a line within it is delivered as it stands.
-  for (std::size_t i = 0; i <= static_cast<std::size_t>(limit); ++i) {
-    if (i == ahead_.size()) ahead_.push_back(next_key());
+  const auto most = static_cast<std::size_t>(std::clamp(limit, 0, kMostAhead));
+  for (std::size_t i = 0; i <= most; ++i) {
+    if (i == ahead_count_) ahead_[ahead_count_++] = next_key();
     const int code = ahead_[i].code;
     if (code == kEnter || code == kEndOfInput) return std::nullopt;
   }

@@ -6,6 +6,7 @@
 // at whole before its keys are delivered, so that one too long for the line editor can be
 // refused whole; nothing past the line's end is read for it.
 
+#include <array>
 #include <deque>
 #include <optional>
 #include <string>
@@ -25,6 +26,9 @@ struct ScriptPlace {
 /// A script's parts, read as one stream of keys.
 class ScriptInput {
  public:
+  /// The most keys a line is looked at ahead of their delivery.
+  static constexpr int kMostAhead = 64;
+
   /// Appends a file read from fd (the caller's, left open), named name; shared for input that
   /// other programs may read after this one (standard input), whose unread bytes are given
   /// back.
@@ -38,7 +42,7 @@ class ScriptInput {
 
   /// When the line ahead (up to the next Enter, or the end of the input) holds more than limit
   /// keys: takes the whole of it, its Enter too, and returns how many keys it held. Otherwise
-  /// takes nothing and returns nullopt.
+  /// takes nothing and returns nullopt. A limit beyond kMostAhead counts as kMostAhead.
   std::optional<int> skip_long_line(int limit);
 
   /// Where the key delivered last stands (line 0 before any).
@@ -67,7 +71,10 @@ class ScriptInput {
 
   std::deque<Part> parts_;
   std::size_t current_ = 0;  // the part being read
-  std::deque<Key> ahead_;    // read and not delivered
+  // Read and not delivered, oldest first: fixed storage, so that reading a statement's keys
+  // allocates nothing.
+  std::array<Key, kMostAhead + 1> ahead_{};
+  std::size_t ahead_count_ = 0;
   std::size_t delivered_part_ = 0;
   int enter_keys_ = 0;  // delivered from delivered_part_ before its last key
   int line_ = 0;        // of the key delivered last, within its part
