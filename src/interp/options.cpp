@@ -36,27 +36,27 @@ enum class Option { help, version, screen, trace, snapshot, run, eval, strict };
 
 struct OptionRow {
   Option option;
-  char letter;  // its short form ('\0': none)
   const char* name;
   const char* argument;  // nullptr: the option takes none
   const char* help;      // its lines within the usage's 80 columns
+  char letter = '\0';    // its short form; '\0' for none
 };
 
 constexpr std::array<OptionRow, 8> kOptionRows{{
-    {Option::help, 'h', "help", nullptr, "show this help and end"},
-    {Option::version, 'V', "version", nullptr, "show the name and version and end"},
-    {Option::screen, '\0', "screen", kScreenArgument.data(),
+    {Option::help, "help", nullptr, "show this help and end", 'h'},
+    {Option::version, "version", nullptr, "show the name and version and end", 'V'},
+    {Option::screen, "screen", kScreenArgument.data(),
      "the screen to draw on (instead of GSX_SCREEN)"},
-    {Option::trace, '\0', "trace", "FILE", "trace graphics calls and keys to FILE (GSX_TRACE)"},
-    {Option::snapshot, '\0', "snapshot", "FILE",
+    {Option::trace, "trace", "FILE", "trace graphics calls and keys to FILE (GSX_TRACE)"},
+    {Option::snapshot, "snapshot", "FILE",
      "write the screen as a PNG image to FILE each time\nit closes (GSX_SNAPSHOT); - for "
      "standard output"},
-    {Option::run, '\0', "run", "FILE",
+    {Option::run, "run", "FILE",
      "take the statements from FILE (- for standard\ninput), past the title pages and the "
      "summary;\nheadless unless --screen is given"},
-    {Option::eval, 'e', "eval", "TEXT",
-     "run TEXT as one statement line, after --run's\nFILE; may be given again"},
-    {Option::strict, '\0', "strict", nullptr, "end with status 1 at the first failed statement"},
+    {Option::eval, "eval", "TEXT",
+     "run TEXT as one statement line, after --run's\nFILE; may be given again", 'e'},
+    {Option::strict, "strict", nullptr, "end with status 1 at the first failed statement"},
 }};
 
 // Each option's row stands at the option's place in the enumeration.
