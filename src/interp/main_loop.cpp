@@ -51,11 +51,14 @@ void report_to_standard_error(const char* message) {
 
 // A script's line: where the key read last stands in it (file and line, or -e and which), the
 // statement as it was taken (none for a line refused before it was taken), the message.
-void report_script_line(const char* message) {
+void report_script_place(const char* statement, const char* message) {
   const platform::ScriptPlace place = platform::script_place();
-  const char* statement = workspace.statement_buffer;
   std::fprintf(stderr, "vexa: %.*s:%d: %s%s%s\n", static_cast<int>(place.name.size()),
                place.name.data(), place.line, statement, *statement == '\0' ? "" : ": ", message);
+}
+
+void report_script_line(const char* message) {
+  report_script_place(workspace.statement_buffer, message);
 }
 
 // Statement ends are caught here and only here: the message is shown and the loop goes on. A
@@ -181,6 +184,7 @@ int run_vexa(const RunMode& mode) {
     close_workstation();
     if (end.console_text != nullptr) platform::console_write(end.console_text);
     if (mode.scripted && end.console_text != nullptr) report_end_to_script(end.console_text);
+    if (mode.scripted && end.status == kInterruptStatus) report_script_place("", "ended by Ctrl-C");
     status = end.status;
   }
   replace_message_reporter(nullptr);

@@ -116,6 +116,11 @@ TEST(ScriptSources, EvalRunsAfterTheRunFileUnlessItEndedTheRun) {
   const SessionResult ended = session.run("", {}, {"--run=exit.keys", "-e", "C=1/0"});
   EXPECT_EQ(ended.status, 0);
   EXPECT_EQ(ended.err, "");
+  // A Ctrl-C among the keys ends the run as at the keyboard, and says where.
+  const SessionResult interrupted =
+      session.run("", {}, {"-e", "A=SINX", "-e", "B\x03", "-e", "C=B"});
+  EXPECT_EQ(interrupted.status, 130);
+  EXPECT_EQ(interrupted.err, "vexa: -e:2: ended by Ctrl-C\n");
 }
 
 TEST(ScriptOutput, StandardOutputIsEmptyAndNoticesAreLowerCaseLines) {
