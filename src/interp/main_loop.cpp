@@ -80,7 +80,7 @@ MessageReporter reporter_for(const RunMode& mode) {
 
 // What a script reads of the console text that ends a run ("\aERROR ...", "\nERROR LOADING
 // GSX"): its words, on a line of their own, with why the graphics layer could not load.
-void report_end_to_script(const char* console_text) {
+void report_console_text_to_script(const char* console_text) {
   std::string text = console_text;
   const auto is_space = [](char ch) { return ch == '\a' || ch == '\n' || ch == ' '; };
   while (!text.empty() && is_space(text.front())) text.erase(0, 1);
@@ -89,6 +89,13 @@ void report_end_to_script(const char* console_text) {
   const bool gsx = std::strcmp(console_text, kLoadingGsxEnd) == 0;
   const std::string why = gsx ? platform::gsx_load_error() : "";
   std::fprintf(stderr, "vexa: %s%s%s\n", text.c_str(), why.empty() ? "" : ": ", why.c_str());
+}
+
+// A script reads why its run ended where a user reads the console, and where a Ctrl-C among
+// its keys stood.
+void report_end_to_script(const ProgramEnd& end) {
+  if (end.console_text != nullptr) report_console_text_to_script(end.console_text);
+  if (end.status == kInterruptStatus) report_script_place("", "ended by Ctrl-C");
 }
 
 // vexa.dat from the first folder that holds one; a file found but not whole is not passed over.
@@ -178,13 +185,13 @@ int run_vexa(const RunMode& mode) {
     platform::console_write("\aERROR ");
     platform::console_write(fatal.message);
     platform::console_write("\n");
-    if (mode.scripted) report_end_to_script((std::string("ERROR ") + fatal.message).c_str());
+    if (mode.scripted)
+      report_console_text_to_script((std::string("ERROR ") + fatal.message).c_str());
     status = 1;  // a fatal error is a failure, whatever the DOS program reported
   } catch (const ProgramEnd& end) {
     close_workstation();
     if (end.console_text != nullptr) platform::console_write(end.console_text);
-    if (mode.scripted && end.console_text != nullptr) report_end_to_script(end.console_text);
-    if (mode.scripted && end.status == kInterruptStatus) report_script_place("", "ended by Ctrl-C");
+    if (mode.scripted) report_end_to_script(end);
     status = end.status;
   }
   replace_message_reporter(nullptr);
