@@ -1,11 +1,17 @@
 #include "platform/pc/script_input.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "platform/pc/keyboard.h"
 
 namespace platform {
+namespace {
+
+constexpr int kMostCounted = std::numeric_limits<int>::max();
+
+}  // namespace
 
 void ScriptInput::add_file(std::string name, int fd, bool shared) {
   Part& part = parts_.emplace_back();
@@ -59,8 +65,9 @@ int ScriptInput::read_key() {
     delivered_part_ = key.part;
     enter_keys_ = 0;
   }
-  line_ = enter_keys_ + 1;
-  if (key.code == kEnter) ++enter_keys_;
+  // Counts stop at their largest value: a script of 2^31 lines still reads without overflow.
+  line_ = enter_keys_ < kMostCounted ? enter_keys_ + 1 : kMostCounted;
+  if (key.code == kEnter && enter_keys_ < kMostCounted) ++enter_keys_;
   return key.code;
 }
 
@@ -73,14 +80,17 @@ std::optional<int> ScriptInput::skip_long_line(int limit) {
     if (code == kEnter || code == kEndOfInput) return std::nullopt;
   }
   int length = 0;
-  for (int key = read_key(); key != kEnter && key != kEndOfInput; key = read_key()) ++length;
+  for (int key = read_key(); key != kEnter && key != kEndOfInput; key = read_key()) {
+    if (length < kMostCounted) ++length;
+  }
   return length;
 }
 
 ScriptPlace ScriptInput::place() const {
   if (parts_.empty()) return {};
   const Part& part = parts_[delivered_part_];
-  return {part.name, part.first_line + line_ - 1};
+  const long long line = static_cast<long long>(part.first_line) + line_ - 1;
+  return {part.name, static_cast<int>(std::min<long long>(line, kMostCounted))};
 }
 
 }  // namespace platform
