@@ -77,7 +77,7 @@ void open_workstation(int id) {
   if (!request_open(id)) {
     // The layer is not resident: load it (running gsx.exe on the PC) and ask again.
     platform::console_write("\n");
-    if (!platform::gsx_load() || !request_open(id)) end_program(1, "\nERROR LOADING GSX");
+    if (!platform::gsx_load() || !request_open(id)) end_program(1, kLoadingGsxEnd);
   }
   binding().is_open = true;
   if (!set_character_size(binding().int_out[0])) fatal_error("UNDEFINED GRAPHICS CARD");

@@ -24,6 +24,9 @@ constexpr GsxPoint gsx_point(int x, int y) {
   return GsxPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
 }
 
+/// The console text of a graphics layer that cannot be loaded, which ends the run with status 1.
+inline constexpr const char* kLoadingGsxEnd = "\nERROR LOADING GSX";
+
 /// Most points one polyline call takes.
 inline constexpr int kPolylineBatch = 200;
 

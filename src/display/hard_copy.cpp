@@ -10,6 +10,7 @@
 #include "platform/device.h"
 #include "platform/gsx/gsx.h"
 #include "platform/pc/console.h"
+#include "platform/unwritten_outputs.h"
 
 namespace vexa {
 namespace {
@@ -21,15 +22,29 @@ struct DeviceMessages {
   int workstation;
   const char* unassigned;
   const char* unwritten;
-  const char* written;  // before the name of the file written
+  const char* written;    // before the name of the file written
+  const char* companion;  // the extension of a second file written beside it; "" for none
 };
 constexpr DeviceMessages kDeviceMessages[] = {
-    {kPrinterWorkstation, "NO PRINTER ASSIGNED", "ERROR WRITING PRINTER FILE", "PRINTED "},
-    {kPlotterWorkstation, "NO PLOTTER ASSIGNED", "ERROR WRITING PLOTTER FILE", "PLOTTED "},
+    {kPrinterWorkstation, "NO PRINTER ASSIGNED", "ERROR WRITING PRINTER FILE", "PRINTED ", ""},
+    {kPlotterWorkstation, "NO PLOTTER ASSIGNED", "ERROR WRITING PLOTTER FILE", "PLOTTED ", ".svg"},
 };
 
-// The notice of the file written, kept until the message line has shown it.
+// The notice of the file written, kept until the message line has shown it, and what a script
+// reads in its place: every file written, in lower case, so that it cannot be taken for an error.
 char written_notice[64];
+char script_notice[128];
+
+// The name with its extension replaced by extension ("vexa-plot-001.hpgl" -> ".svg").
+std::string beside(const std::string& name, const char* extension) {
+  return name.substr(0, name.rfind('.')) + extension;
+}
+
+// A hard copy asked for and not made: the statement fails, and the run is to say so.
+[[noreturn]] void fail_hard_copy(const char* message) {
+  platform::note_unwritten_output();
+  fail_statement(message);
+}
 
 // The messages of the workstation; the plotter's for any but the printer.
 const DeviceMessages& messages_of(int workstation) {
@@ -53,7 +68,7 @@ void hard_copy(int workstation, const char* text) {
   const DeviceMessages& messages = messages_of(workstation);
   // Checked before the screen is closed, so that a missing device leaves the screen as it was
   // instead of ending the program when the device will not open.
-  if (!platform::gsx_assigned(workstation)) fail_statement(messages.unassigned);
+  if (!platform::gsx_assigned(workstation)) fail_hard_copy(messages.unassigned);
   close_workstation();
   platform::console_write(text);
   open_workstation(workstation);
@@ -63,11 +78,14 @@ void hard_copy(int workstation, const char* text) {
   start_graphics();
   replot_all();
   // Reported once the screen is back, so the message has a message line to go on.
-  if (platform::gsx_output_failed()) fail_statement(messages.unwritten);
+  if (platform::gsx_output_failed()) fail_hard_copy(messages.unwritten);
   const std::string name = platform::gsx_output_name();
   platform::console_write(" " + name);
   std::snprintf(written_notice, sizeof written_notice, "%s%s", messages.written, name.c_str());
-  notice_statement(written_notice);
+  std::string files = name;
+  if (*messages.companion != '\0') files += " " + beside(name, messages.companion);
+  std::snprintf(script_notice, sizeof script_notice, "wrote %s", files.c_str());
+  notice_statement(written_notice, script_notice);
 }
 
 }  // namespace vexa

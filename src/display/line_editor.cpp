@@ -1,7 +1,9 @@
 #include "display/line_editor.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "display/gsx_binding.h"
 #include "display/message_line.h"
@@ -59,6 +61,18 @@ void set_history_line(char (&target)[100], const char* text) {
   target[length] = '\0';
 }
 
+// A script's line longer than the editor takes is refused whole, before any of it is typed: run
+// in pieces it would be statements the script never wrote. Its message counts what was there.
+void refuse_long_script_line(char* line) {
+  const std::optional<int> length = platform::skip_long_script_line(kMaxLineLength);
+  if (!length) return;
+  static char message[64];
+  std::snprintf(message, sizeof message, "LINE TOO LONG (%d characters; at most %d)", *length,
+                kMaxLineLength);
+  line[0] = '\0';
+  fail_statement(message);
+}
+
 }  // namespace
 
 int read_key() {
@@ -77,6 +91,7 @@ int read_line(char* line, char (&history)[2][100]) {
   const int width = screen_layout.char_width;
   int x = 0;
   int length = 0;
+  refuse_long_script_line(line);
   draw_cursor();
   int key = read_key();
   // A message stays on the line until the user starts typing.

@@ -1,10 +1,15 @@
 #include "display/title_pages.h"
 
+#include <cstdio>
+#include <optional>
+#include <string>
+
 #include "interp/errors.h"
 #include "interp/workspace.h"
 #include "platform/gsx/assign_file.h"
 #include "platform/pc/file_checks.h"
 #include "platform/pc/keyboard.h"
+#include "platform/pc/search_folders.h"
 #include "platform/pc/text_screen.h"
 #include "signal/program_data.h"
 
@@ -54,6 +59,19 @@ bool assign_file_usable() {
   return path && platform::can_read_write(*path);
 }
 
+// A script reads why its run ends where a user reads the page: ASSIGN.SYS missing from every
+// folder looked in, or not a file that can be written.
+void report_unusable_assign_file() {
+  if (!platform::keys_from_script()) return;
+  const std::optional<std::string> path = platform::find_assign_file();
+  if (!path) {
+    std::fprintf(stderr, "vexa: %s not found in %s\n", platform::kAssignFileName,
+                 platform::folder_list(platform::assign_file_folders()).c_str());
+  } else {
+    std::fprintf(stderr, "vexa: %s is read-only or not a regular file\n", path->c_str());
+  }
+}
+
 }  // namespace
 
 void show_title_pages() {
@@ -66,6 +84,7 @@ void show_title_pages() {
   wait_for_key(0);
   if (!assign_file_usable()) {
     // The page that explains the missing file; the program ends with status 1 whatever key.
+    report_unusable_assign_file();
     clear(kLowerPart);
     print_text_rows(13, kRows);
     wait_for_key(1);

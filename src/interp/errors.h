@@ -10,6 +10,7 @@ namespace vexa {
 struct StatementAbort {
   const char* message;
   bool beep;
+  const char* script_text = nullptr;  ///< what a script reads in the message's place; nullptr: it
 };
 
 /// The program ends with a fatal error; `main` prints "\aERROR " and the message.
@@ -31,9 +32,10 @@ inline constexpr int kInterruptStatus = 130;
   throw StatementAbort{message, true};
 }
 
-/// Abandons the statement showing the message without a beep ("EMPTY string").
-[[noreturn]] inline void notice_statement(const char* message) {
-  throw StatementAbort{message, false};
+/// Abandons the statement showing the message without a beep ("EMPTY string"); a script reads
+/// script_text in its place when one is given.
+[[noreturn]] inline void notice_statement(const char* message, const char* script_text = nullptr) {
+  throw StatementAbort{message, false, script_text};
 }
 
 /// Ends the statement quietly: a command has run.

@@ -3,54 +3,93 @@
 // platform/pc/search_folders.h.
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "interp/main_loop.h"
 #include "interp/options.h"
 #include "interp/output_paths.h"
 #include "platform/pc/keyboard.h"
+#include "platform/screen/screen_backends.h"
 #include "platform/settings.h"
 #include "platform/write_signals.h"
 
 namespace {
 
-// The key script of --run, open for the whole run.
-class KeyScript {
+// The file of --run, open for the whole run; "-" is standard input, which stays open.
+class RunFile {
  public:
-  explicit KeyScript(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-  KeyScript(const KeyScript&) = delete;
-  KeyScript& operator=(const KeyScript&) = delete;
-  ~KeyScript() {
-    if (fd_ >= 0) ::close(fd_);
+  explicit RunFile(const std::string& path)
+      : fd_(path == kStandardInput ? 0 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC)),
+        owned_(path != kStandardInput) {
+    // A directory opens, but holds no keys: it is refused as a file that cannot be read.
+    struct stat status {};
+    if (fd_ >= 0 && fstat(fd_, &status) == 0 && S_ISDIR(status.st_mode)) {
+      close_owned();
+      errno = EISDIR;
+    }
   }
+  RunFile(const RunFile&) = delete;
+  RunFile& operator=(const RunFile&) = delete;
+  ~RunFile() { close_owned(); }
   int fd() const { return fd_; }
+  /// Whether other programs may read the input after this one (standard input).
+  bool shared() const { return !owned_; }
+
+  static constexpr const char* kStandardInput = "-";
 
  private:
+  void close_owned() {
+    if (fd_ >= 0 && owned_) ::close(fd_);
+    if (owned_) fd_ = -1;
+  }
   int fd_;
+  bool owned_;
 };
+
+// The -e options' name in messages, where their lines are counted from 1.
+constexpr const char* kEvalName = "-e";
 
 int run(const vexa::Options& options) {
   // VEXA's variables are read here, once, and the options win over them.
   platform::set_settings(vexa::apply_options(options, platform::settings_from_environment()));
-  if (const auto refused = vexa::refused_output(platform::settings(), options.run)) {
+  // A trace or snapshot never replaces an input of the run (standard input stands for --run=-).
+  const std::string run_file = options.run == "-" ? "" : options.run;
+  if (const auto refused = vexa::refused_output(platform::settings(), run_file)) {
     std::fputs(refused->c_str(), stderr);
     return vexa::kRefusedOutputStatus;
   }
-  const vexa::RunMode mode{!options.run.empty(), options.strict};
+  // An installation runs at once: the default ASSIGN.SYS is written where none is found, before
+  // the screen starts, except for keys piped to a headless run, whose missing-file page the
+  // tests rely on.
+  const bool piped = !options.scripted() && platform::headless_chosen(platform::settings().screen);
+  const vexa::RunMode mode{options.scripted(), options.strict, !piped};
   if (!mode.scripted) return vexa::run_vexa(mode);
-  KeyScript script(options.run);
-  if (script.fd() < 0) {
-    std::fprintf(stderr, "vexa: cannot read %s: %s\n", options.run.c_str(), std::strerror(errno));
-    return 1;
+  platform::ScriptInput script;
+  std::optional<RunFile> file;
+  if (!options.run.empty()) {
+    file.emplace(options.run);
+    if (file->fd() < 0) {
+      std::fprintf(stderr, "vexa: cannot read %s: %s\n", options.run.c_str(), std::strerror(errno));
+      return 1;
+    }
+    script.add_file(options.run, file->fd(), file->shared());
   }
-  platform::read_keys_from(script.fd());
-  return vexa::run_vexa(mode);
+  for (std::size_t i = 0; i < options.eval.size(); ++i) {
+    script.add_line(kEvalName, static_cast<int>(i + 1), options.eval[i]);
+  }
+  platform::read_keys_from(std::move(script));
+  const int status = vexa::run_vexa(mode);
+  platform::read_keys_from_screen();  // before the file closes
+  return status;
 }
 
 }  // namespace

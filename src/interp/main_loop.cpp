@@ -22,11 +22,13 @@
 #include "interp/token_codes.h"
 #include "interp/tokenizer.h"
 #include "interp/workspace.h"
+#include "platform/gsx/first_use.h"
 #include "platform/gsx/gsx.h"
 #include "platform/pc/console.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/search_folders.h"
 #include "platform/screen_backend.h"
+#include "platform/unwritten_outputs.h"
 #include "signal/operand_loader.h"
 #include "signal/program_data.h"
 
@@ -40,23 +42,60 @@ void clear_statement_state() {
 
 constexpr const char* kProgramDataName = "vexa.dat";
 
-// Statement ends are caught here and only here: the message is shown and the loop goes on.
-void show_abort(const StatementAbort& abort) {
-  if (abort.beep) beep();
-  if (abort.message != nullptr) show_report(abort.message);
-}
-
-// Whether the messages of the message line also go to standard error, where a script reads
-// them: with no screen to show them, or keys from a script.
-bool reports_to_standard_error(const RunMode& mode) {
-  return mode.scripted || platform::screen_backend_headless();
-}
-
 // One line a message: the input line of the last key read (the statement's Enter, or the key
 // that ended a command's own input), the statement as it was taken, the message.
 void report_to_standard_error(const char* message) {
   std::fprintf(stderr, "vexa: line %d: %s: %s\n", platform::input_line(),
                workspace.statement_buffer, message);
+}
+
+// A script's line: where the key read last stands in it (file and line, or -e and which), the
+// statement as it was taken (none for a line refused before it was taken), the message.
+void report_script_place(const char* statement, const char* message) {
+  const platform::ScriptPlace place = platform::script_place();
+  std::fprintf(stderr, "vexa: %.*s:%d: %s%s%s\n", static_cast<int>(place.name.size()),
+               place.name.data(), place.line, statement, *statement == '\0' ? "" : ": ", message);
+}
+
+void report_script_line(const char* message) {
+  report_script_place(workspace.statement_buffer, message);
+}
+
+// Statement ends are caught here and only here: the message is shown and the loop goes on. A
+// script reads the script text of the end where it has one.
+void show_abort(const StatementAbort& abort, const RunMode& mode) {
+  if (abort.beep) beep();
+  if (abort.message == nullptr) return;
+  if (!mode.scripted || abort.script_text == nullptr) return show_report(abort.message);
+  show_message(abort.message);
+  report_script_line(abort.script_text);
+}
+
+// Whether the messages of the message line also go to standard error, and how: a script's with
+// their place in it; with no screen to show them, with their input line.
+MessageReporter reporter_for(const RunMode& mode) {
+  if (mode.scripted) return report_script_line;
+  return platform::screen_backend_headless() ? report_to_standard_error : nullptr;
+}
+
+// What a script reads of the console text that ends a run ("\aERROR ...", "\nERROR LOADING
+// GSX"): its words, on a line of their own, with why the graphics layer could not load.
+void report_console_text_to_script(const char* console_text) {
+  std::string text = console_text;
+  const auto is_space = [](char ch) { return ch == '\a' || ch == '\n' || ch == ' '; };
+  while (!text.empty() && is_space(text.front())) text.erase(0, 1);
+  while (!text.empty() && is_space(text.back())) text.pop_back();
+  if (text.empty()) return;
+  const bool gsx = std::strcmp(console_text, kLoadingGsxEnd) == 0;
+  const std::string why = gsx ? platform::gsx_load_error() : "";
+  std::fprintf(stderr, "vexa: %s%s%s\n", text.c_str(), why.empty() ? "" : ": ", why.c_str());
+}
+
+// A script reads why its run ended where a user reads the console, and where a Ctrl-C among
+// its keys stood.
+void report_end_to_script(const ProgramEnd& end) {
+  if (end.console_text != nullptr) report_console_text_to_script(end.console_text);
+  if (end.status == kInterruptStatus) report_script_place("", "ended by Ctrl-C");
 }
 
 // vexa.dat from the first folder that holds one; a file found but not whole is not passed over.
@@ -100,7 +139,7 @@ void report_damaged_program_data(const FatalError& fatal) {
 void start_up() {
   // A window that cannot open ends the run as a graphics layer that cannot load does, before
   // anything waits for keys that would never come.
-  if (platform::screen_backend_failed()) end_program(1, "\nERROR LOADING GSX");
+  if (platform::screen_backend_failed()) end_program(1, kLoadingGsxEnd);
   workspace.token_list[0] = code::kMarker;
   workspace.token_pos = 1;
   workspace.panel_part[0] = workspace.panel_part[1] = workspace.panel_part[2] = 'r';
@@ -126,7 +165,7 @@ void run_one_statement(const RunMode& mode) {
     run_statement(workspace.token_list);
     plot_statement_result();
   } catch (const StatementAbort& abort) {
-    show_abort(abort);
+    show_abort(abort, mode);
     // A failure beeps; a notice ("EMPTY string", the file a hard copy wrote) does not.
     if (mode.strict && abort.beep) end_program(1);
   }
@@ -134,9 +173,11 @@ void run_one_statement(const RunMode& mode) {
 
 int run_vexa(const RunMode& mode) {
   int status = 0;
+  platform::reset_unwritten_outputs();
   try {
+    if (mode.first_use) platform::provide_first_use_assignment();
     start_up();
-    if (reports_to_standard_error(mode)) replace_message_reporter(report_to_standard_error);
+    replace_message_reporter(reporter_for(mode));
     for (;;) run_one_statement(mode);
   } catch (const FatalError& fatal) {
     close_workstation();
@@ -144,16 +185,23 @@ int run_vexa(const RunMode& mode) {
     platform::console_write("\aERROR ");
     platform::console_write(fatal.message);
     platform::console_write("\n");
+    if (mode.scripted)
+      report_console_text_to_script((std::string("ERROR ") + fatal.message).c_str());
     status = 1;  // a fatal error is a failure, whatever the DOS program reported
   } catch (const ProgramEnd& end) {
     close_workstation();
     if (end.console_text != nullptr) platform::console_write(end.console_text);
+    if (mode.scripted) report_end_to_script(end);
     status = end.status;
   }
   replace_message_reporter(nullptr);
   platform::gsx_unload();
   platform::reset_screen_backend();
+  platform::write_held_snapshot();
   workspace.program_data_file.reset();
+  // A script's run that was asked for an output and could not write it has failed, however it
+  // ended: what it was run for is missing. The screen closed above, so its snapshot counts.
+  if (mode.scripted && status == 0 && platform::output_unwritten()) status = 1;
   return status;
 }
 

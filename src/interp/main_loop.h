@@ -5,8 +5,9 @@ namespace vexa {
 
 /// How a run takes its statements, from the command line.
 struct RunMode {
-  bool scripted = false;  ///< the keys come from a key script (--run)
-  bool strict = false;    ///< the first failed statement ends the run with status 1
+  bool scripted = false;   ///< the statements come from a script (--run, --eval)
+  bool strict = false;     ///< the first failed statement ends the run with status 1
+  bool first_use = false;  ///< where no ASSIGN.SYS is found, the first-use default is written
 };
 
 /// Prepares the Workspace, opens vexa.dat, shows the title pages, opens the screen and shows the

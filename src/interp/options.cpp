@@ -32,26 +32,30 @@ constexpr std::array<char, kScreenArgumentSize> kScreenArgument = [] {
 }();
 
 /// The options, in the order the usage lists them.
-enum class Option { help, version, screen, trace, snapshot, run, strict };
+enum class Option { help, version, screen, trace, snapshot, run, eval, strict };
 
 struct OptionRow {
   Option option;
   const char* name;
   const char* argument;  // nullptr: the option takes none
   const char* help;      // its lines within the usage's 80 columns
+  char letter = '\0';    // its short form; '\0' for none
 };
 
-constexpr std::array<OptionRow, 7> kOptionRows{{
-    {Option::help, "help", nullptr, "show this help and end"},
-    {Option::version, "version", nullptr, "show the name and version and end"},
+constexpr std::array<OptionRow, 8> kOptionRows{{
+    {Option::help, "help", nullptr, "show this help and end", 'h'},
+    {Option::version, "version", nullptr, "show the name and version and end", 'V'},
     {Option::screen, "screen", kScreenArgument.data(),
      "the screen to draw on (instead of GSX_SCREEN)"},
     {Option::trace, "trace", "FILE", "trace graphics calls and keys to FILE (GSX_TRACE)"},
     {Option::snapshot, "snapshot", "FILE",
-     "write the screen as a PNG image to FILE each time\nit closes (GSX_SNAPSHOT)"},
+     "write the screen as a PNG image to FILE each time\nit closes (GSX_SNAPSHOT); - for "
+     "standard output"},
     {Option::run, "run", "FILE",
-     "take the keys from FILE, past the title pages and\nthe summary; headless unless --screen "
-     "is given"},
+     "take the statements from FILE (- for standard\ninput), past the title pages and the "
+     "summary;\nheadless unless --screen is given"},
+    {Option::eval, "eval", "TEXT",
+     "run TEXT as one statement line, after --run's\nFILE; may be given again", 'e'},
     {Option::strict, "strict", nullptr, "end with status 1 at the first failed statement"},
 }};
 
@@ -76,7 +80,8 @@ constexpr int kUsageStatus = 2;
 // The usage lines of one option: its form, then its help from kHelpColumn, on a line of its own
 // when the form reaches that far.
 std::string usage_lines(const OptionRow& row) {
-  std::string text = std::string("  --") + row.name;
+  std::string text = row.letter != '\0' ? std::string("  -") + row.letter + ", --" : "      --";
+  text += row.name;
   if (row.argument != nullptr) text += std::string("=") + row.argument;
   const std::string indent(kHelpColumn, ' ');
   text = text.size() + 2 <= kHelpColumn ? text + indent.substr(text.size()) : text + "\n" + indent;
@@ -90,6 +95,41 @@ CommandLine refused(const std::string& problem) {
   line.exit_status = kUsageStatus;
   line.err = std::string(kProgramName) + ": " + problem + "\n" + usage_text();
   return line;
+}
+
+// getopt_long's short options, made from kOptionRows: ':' first, so that a missing argument
+// answers ':'.
+std::string short_options() {
+  std::string letters = ":";
+  for (const OptionRow& row : kOptionRows) {
+    if (row.letter == '\0') continue;
+    letters += row.letter;
+    if (row.argument != nullptr) letters += ':';
+  }
+  return letters;
+}
+
+// The option a short letter stands for; nullptr for a letter of none.
+const OptionRow* row_of_letter(int letter) {
+  for (const OptionRow& row : kOptionRows) {
+    if (row.letter != '\0' && row.letter == letter) return &row;
+  }
+  return nullptr;
+}
+
+// Why a value cannot be taken, or "" when it can: an option that takes a value takes no empty
+// one, and a statement line holds no line end (either byte of one ends a line of keys).
+std::string refused_value(const OptionRow& row, const std::string& value) {
+  const std::string option = std::string("option '--") + row.name + "'";
+  if (row.option == Option::screen && platform::find_screen_backend(value) == nullptr) {
+    return option + " takes " + platform::screen_backend_names(", ", " or ") + ", not '" + value +
+           "'";
+  }
+  if (value.empty()) return option + " requires a non-empty argument";
+  if (row.option == Option::eval && value.find_first_of("\r\n") != std::string::npos) {
+    return option + " takes one statement line: its argument holds a line end";
+  }
+  return "";
 }
 
 // getopt_long's table, made from kOptionRows: each option answers with its row's index + 1.
@@ -111,6 +151,13 @@ std::string offending(int argc, char** argv) {
   return optind - 1 < argc ? argv[optind - 1] : "";
 }
 
+// The option whose argument is missing, as it was written: "-e" for a short one (the argument
+// may hold several letters), else the argument itself ("--trace").
+std::string missing_argument(char** argv) {
+  if (optopt > ' ') return std::string("-") + static_cast<char>(optopt);
+  return argv[optind - 1];
+}
+
 }  // namespace
 
 std::string usage_text() {
@@ -123,22 +170,29 @@ std::string usage_text() {
 
 CommandLine read_command_line(int argc, char** argv) {
   const auto table = long_options();
+  const std::string letters = short_options();
   CommandLine line;
   optind = 0;  // a fresh scan, however often the line is read
   opterr = 0;  // the messages are ours
   for (;;) {
-    const int answer = getopt_long(argc, argv, ":", table.data(), nullptr);
+    int answer = getopt_long(argc, argv, letters.c_str(), table.data(), nullptr);
     if (answer == -1) break;
+    if (const OptionRow* row = row_of_letter(answer)) {
+      answer = static_cast<int>(row - kOptionRows.data()) + 1;
+    }
     if (answer == '?' && optopt >= 1 && optopt <= static_cast<int>(kOptionRows.size())) {
       const OptionRow& row = kOptionRows[static_cast<std::size_t>(optopt - 1)];
       return refused(std::string("option '--") + row.name + "' doesn't allow an argument");
     }
     if (answer == '?') return refused("unrecognized option '" + offending(argc, argv) + "'");
-    if (answer == ':') {
-      return refused("option '" + std::string(argv[optind - 1]) + "' requires an argument");
-    }
+    if (answer == ':')
+      return refused("option '" + missing_argument(argv) + "' requires an argument");
     const OptionRow& row = kOptionRows[static_cast<std::size_t>(answer - 1)];
     const std::string value = optarg != nullptr ? optarg : "";
+    if (row.argument != nullptr) {
+      const std::string problem = refused_value(row, value);
+      if (!problem.empty()) return refused(problem);
+    }
     switch (row.option) {
       case Option::help:
         line.out = usage_text();
@@ -149,10 +203,6 @@ CommandLine read_command_line(int argc, char** argv) {
         line.exit_status = 0;
         return line;
       case Option::screen:
-        if (platform::find_screen_backend(value) == nullptr) {
-          return refused("option '--screen' takes " + platform::screen_backend_names(", ", " or ") +
-                         ", not '" + value + "'");
-        }
         line.options.screen = value;
         break;
       case Option::trace:
@@ -163,6 +213,9 @@ CommandLine read_command_line(int argc, char** argv) {
         break;
       case Option::run:
         line.options.run = value;
+        break;
+      case Option::eval:
+        line.options.eval.push_back(value);
         break;
       case Option::strict:
         line.options.strict = true;
@@ -177,9 +230,10 @@ platform::Settings apply_options(const Options& options, platform::Settings sett
   const auto put = [](platform::NamedSetting& setting, const std::string& value, Option by) {
     if (!value.empty()) setting = {value, "--" + std::string(row_of(by).name)};
   };
-  // A key script runs without a screen unless one is asked for.
-  if (options.screen.empty() && !options.run.empty()) {
-    put(settings.screen, std::string(platform::kHeadlessBackend), Option::run);
+  // A script runs without a screen unless one is asked for.
+  if (options.screen.empty() && options.scripted()) {
+    put(settings.screen, std::string(platform::kHeadlessBackend),
+        options.run.empty() ? Option::eval : Option::run);
   }
   put(settings.screen, options.screen, Option::screen);
   put(settings.trace, options.trace, Option::trace);

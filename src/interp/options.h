@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/settings.h"
 
@@ -15,8 +16,12 @@ struct Options {
   std::string screen{};    ///< --screen: a screen back end's name; "" to leave GSX_SCREEN's
   std::string trace{};     ///< --trace: the trace file; "" to leave GSX_TRACE's
   std::string snapshot{};  ///< --snapshot: the snapshot file; "" to leave GSX_SNAPSHOT's
-  std::string run{};       ///< --run: the file the keys come from; "" for none
-  bool strict = false;     ///< --strict: the first failed statement ends the run with status 1
+  std::string run{};       ///< --run: the file the statements come from ("-": standard input)
+  std::vector<std::string> eval{};  ///< --eval, -e: statement lines to run after run's, in order
+  bool strict = false;  ///< --strict: the first failed statement ends the run with status 1
+
+  /// Whether the statements come from the command line (--run or --eval), not the keyboard.
+  bool scripted() const { return !run.empty() || !eval.empty(); }
 };
 
 /// The command line as read: the options to run with, or an end at once.
@@ -28,15 +33,17 @@ struct CommandLine {
 };
 
 /// Reads the arguments after argv[0]. --help and --version end with status 0 and their text on
-/// out; an unknown option, a missing or wrong argument, or an argument that is no option ends
-/// with status 2, one line saying what is wrong and the usage on err.
+/// out; an unknown option, a missing, empty or wrong argument, an --eval holding a line end, or
+/// an argument that is no option ends with status 2, one line saying what is wrong and the
+/// usage on err.
 CommandLine read_command_line(int argc, char** argv);
 
 /// The text --help shows: the usage line, every option, where to read more.
 std::string usage_text();
 
 /// The settings with the screen, trace and snapshot options put over what the variables named,
-/// each named by its option ("--trace"); a key script (--run) without --screen runs headless.
+/// each named by its option ("--trace"); a script (--run, --eval) without --screen runs
+/// headless.
 platform::Settings apply_options(const Options& options, platform::Settings settings);
 
 }  // namespace vexa

@@ -96,6 +96,7 @@ std::optional<std::string> refused_output(const platform::Settings& settings,
   std::optional<std::vector<Input>> inputs;
   for (const auto& o : outputs) {
     if (o.output.value.empty()) continue;
+    if (o.regular_only && o.output.value == "-") continue;  // the snapshot to standard output
     if (!inputs) inputs = inputs_of_run(run_file);
     const std::string reason = refusal(o.output.value, o.regular_only, *inputs);
     if (!reason.empty()) {

@@ -36,6 +36,9 @@ class ScreenBackend : public Device {
   virtual void text_clear(int top, int left, int bottom, int right) = 0;
   /// Writes characters on the text screen from a position.
   virtual void text_write(int row, int col, std::string_view characters) = 0;
+  /// Whether the 90-column class shows whole on this screen now: a terminal smaller than it
+  /// wants does not; a raster of its own always does.
+  virtual bool ninety_columns_fit() const { return true; }
 };
 
 /// The back end in use, made on first use.
@@ -47,6 +50,10 @@ bool screen_backend_headless();
 /// Whether the window was asked for and cannot open (no display; standard error says why): the
 /// program is to end. The headless back end stands in meanwhile, for the console text.
 bool screen_backend_failed();
+
+/// Writes the snapshot held for standard output (--snapshot=-) at the screen's last close, if
+/// any; a failure is said on standard error. Called once the run's screen has closed for good.
+void write_held_snapshot();
 
 /// Ends the back end in use (restoring the terminal); the next use makes a new one.
 void reset_screen_backend() noexcept;

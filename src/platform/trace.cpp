@@ -11,6 +11,7 @@
 #include "platform/file_calls.h"
 #include "platform/printable_ascii.h"
 #include "platform/settings.h"
+#include "platform/unwritten_outputs.h"
 #include "platform/write_all.h"
 
 namespace platform {
@@ -46,8 +47,7 @@ class TraceFile {
   void report_failure() {
     if (reported_) return;
     reported_ = true;
-    std::fprintf(stderr, "%s: cannot write %s: %s\n", setting_.named_by.c_str(),
-                 setting_.value.c_str(), std::strerror(errno));
+    report_unwritten_output(setting_, std::strerror(errno));
   }
 
   NamedSetting setting_;

@@ -161,7 +161,7 @@ TEST(CommandLine, RunFileMakesAFigure) {
       session.run("", {{"GSX_SCREEN", "terminal"}, {"GSX_SNAPSHOT", session.path("other.png")}},
                   {"--run=figure.keys", "--snapshot=figure.png"});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, "\n");
+  EXPECT_EQ(result.out, "");  // a script's run writes nothing there of its own
   EXPECT_EQ(result.err, "");
   // The pages and the summary pass without keys; the keys are the script's.
   EXPECT_EQ(only(result.trace, {"key 13"}).size(), 3u);
@@ -197,18 +197,24 @@ TEST(ScriptMessages, EachErrorAndNoticeIsALineOfStandardErrorWithItsInputLine) {
   EXPECT_EQ(piped.err, kFailingScriptErrors);
   EXPECT_EQ(piped.out, "\n\a\a\a\a");  // standard output as before: the bells
 
-  // Lower-case input is reported as it was taken; a key script's lines count from its first. The
-  // 40th character ends a line with a message and runs it; the rest of the line is the next.
-  write_file(session.path("failing.keys"),
-             "a=sin\nb=sinx\nb=1/0\n \nsave\na=sinx+sinx+sinx+sinx+sinx+sinx+sinx+sinx\nexit\n");
+  // Piped, the 40th character ends a line with a message and runs it; the rest of the line is
+  // the next.
+  const SessionResult long_line =
+      session.run(kPastStartUp + "A=SINX+SINX+SINX+SINX+SINX+SINX+SINX+SINX\nEXIT\n");
+  EXPECT_EQ(long_line.err,
+            "vexa: line 4: A=SINX+SINX+SINX+SINX+SINX+SINX+SINX+SIN: LINE TOO LONG\n"
+            "vexa: line 4: A=SINX+SINX+SINX+SINX+SINX+SINX+SINX+SIN: FUNCTION NOT FOUND\n");
+
+  // Lower-case input is reported as it was taken; a key script's lines count from its first,
+  // after its name.
+  write_file(session.path("failing.keys"), "a=sin\nb=sinx\nb=1/0\n \nsave\nexit\n");
   const SessionResult scripted = session.run("", {}, {"--run=failing.keys"});
   EXPECT_EQ(scripted.status, 0);
   EXPECT_EQ(scripted.err,
-            "vexa: line 1: A=SIN: FUNCTION NOT FOUND\n"
-            "vexa: line 3: B=1/0: DIVIDE BY ZERO\n"
-            "vexa: line 4:  : EMPTY string\n"
-            "vexa: line 6: A=SINX+SINX+SINX+SINX+SINX+SINX+SINX+SIN: LINE TOO LONG\n"
-            "vexa: line 6: A=SINX+SINX+SINX+SINX+SINX+SINX+SINX+SIN: FUNCTION NOT FOUND\n");
+            "vexa: failing.keys:1: A=SIN: FUNCTION NOT FOUND\n"
+            "vexa: failing.keys:3: B=1/0: DIVIDE BY ZERO\n"
+            "vexa: failing.keys:4:  : EMPTY string\n");
+  EXPECT_EQ(scripted.out, "");  // no bells
 }
 
 TEST(ScriptMessages, StrictEndsAtTheFirstFailedStatementWithStatusOne) {

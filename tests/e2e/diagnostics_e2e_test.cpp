@@ -32,9 +32,9 @@ TEST(Diagnostics, UnwritableTraceAndSnapshotAreOneLineEachNamedAsTheyWereAndTheR
     EXPECT_EQ(result.out, "\n");
     const std::string trace_name = by_options ? "--trace" : "GSX_TRACE";
     const std::string snapshot_name = by_options ? "--snapshot" : "GSX_SNAPSHOT";
-    EXPECT_EQ(result.err, trace_name + ": cannot write " + trace + ": No such file or directory\n" +
-                              snapshot_name + ": cannot write " + snapshot +
-                              ": No such file or directory\n");
+    EXPECT_EQ(result.err, "vexa: " + trace_name + ": cannot write " + trace +
+                              ": No such file or directory\n" + "vexa: " + snapshot_name +
+                              ": cannot write " + snapshot + ": No such file or directory\n");
     EXPECT_FALSE(std::filesystem::exists(session.path("trace.txt")));
     EXPECT_FALSE(std::filesystem::exists(session.path("screen.png")));
   }

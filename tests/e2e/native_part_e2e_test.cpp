@@ -100,10 +100,11 @@ class BrokenNativePart : public ::testing::Test {
   }
   std::string program() const { return install_.file("vexa"); }
   std::string part() const { return install_.file("lib/vexa/libvexa-native.so"); }
-  ProgramResult run(const std::string& keys,
-                    std::vector<std::pair<std::string, std::string>> env) const {
+  ProgramResult run(const std::string& keys, std::vector<std::pair<std::string, std::string>> env,
+                    std::vector<std::string> args = {}) const {
     RunOptions options;
     options.input = keys;
+    options.args = std::move(args);
     options.directory = session_.directory();
     options.env = std::move(env);
     options.env.emplace_back("GSX_TRACE", session_.path("trace.txt"));
@@ -201,10 +202,25 @@ TEST_F(BrokenNativePart, SnapshotFailsAsAnUnwritableFileDoes) {
       run(kPastStartUp + "A=SINX\nEXIT\n",
           {{"GSX_SCREEN", "headless"}, {"GSX_SNAPSHOT", session_.path("screen.png")}});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.err, "GSX_SNAPSHOT: cannot write " + session_.path("screen.png") + ": " +
+  // The snapshot is written at each close of the screen, here once, at the end.
+  EXPECT_EQ(result.err, "vexa: GSX_SNAPSHOT: cannot write " + session_.path("screen.png") + ": " +
                             part() + ": it is not a shared library\n");
   EXPECT_EQ(names_in(session_.directory()),
             (std::vector<std::string>{"ASSIGN.SYS", "trace.txt", "vexa.dat"}));
+}
+
+// A script's figure that the missing native part cannot draw is a failed run.
+TEST_F(BrokenNativePart, AScriptsSnapshotOrHardCopyNotWrittenEndsWithStatusOne) {
+  write_file(part(), "not a library");
+  const std::string reason = part() + ": it is not a shared library";
+  const ProgramResult snapshot = run("", {}, {"--snapshot=f.png", "-e", "A=SINX"});
+  EXPECT_EQ(snapshot.status, 1);
+  EXPECT_EQ(snapshot.err, "vexa: --snapshot: cannot write f.png: " + reason + "\n");
+  const ProgramResult print = run("", {}, {"-e", "A=SINX", "-e", "PRINT"});
+  EXPECT_EQ(print.status, 1);
+  EXPECT_EQ(print.err, "vexa: the hard copy cannot be drawn: " + reason +
+                           "\nvexa: -e:2: PRINT: ERROR WRITING PRINTER FILE\n");
+  EXPECT_EQ(print.out, "");
 }
 
 }  // namespace

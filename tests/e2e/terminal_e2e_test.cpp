@@ -83,25 +83,20 @@ std::string unique_socket() {
 class TerminalRun {
  public:
   TerminalRun(const VexaSession& session, int width, int height,
-              const std::string& lang = "C.UTF-8")
+              const std::string& lang = "C.UTF-8", const std::string& config_home = "")
       : session_(session), tmux_(find_tmux()), socket_(unique_socket()) {
     // vexa starts through a shell that writes its pid, so the test can signal it.
     const std::string script =
         "ulimit -c 0; stty -g > before.txt; "
         "sh -c 'echo $$ > vexa.pid; exec \"$VEXA\"'; "
         "echo $? > status.txt; stty -g > after.txt; exec sleep 600";
-    start_server({"new-session", "-d",
-                  "-s",          "vexa",
-                  "-x",          std::to_string(width),
-                  "-y",          std::to_string(height),
-                  "-c",          session.directory(),
-                  "env",         "-u",
-                  "GSX_SCREEN",  "-u",
-                  "LC_ALL",      "-u",
-                  "LC_CTYPE",    "LANG=" + lang,
-                  "TERM=screen", "VEXA=" + build_path("vexa"),
-                  "sh",          "-c",
-                  script});
+    start_server({"new-session", "-d", "-s", "vexa", "-x", std::to_string(width), "-y",
+                  std::to_string(height), "-c", session.directory(), "env", "-u", "GSX_SCREEN",
+                  "-u", "LC_ALL", "-u", "LC_CTYPE", "LANG=" + lang, "TERM=screen",
+                  "VEXA=" + build_path("vexa"),
+                  // The configuration folder is the session's own, unless one is given.
+                  "XDG_CONFIG_HOME=" + (config_home.empty() ? session.path("config") : config_home),
+                  "sh", "-c", script});
     socket_path_ = tmux({"display-message", "-p", "#{socket_path}"});
     if (!socket_path_.empty() && socket_path_.back() == '\n') socket_path_.pop_back();
   }
@@ -325,7 +320,11 @@ TEST_F(TerminalTest, TitlePagePromptsIn24Rows) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     VexaSession session(c.assign_sys);
-    TerminalRun run(session, 80, 24);
+    // Without ASSIGN.SYS the page shows where the first-use default cannot be written: a
+    // configuration home that is a file.
+    write_file(session.path("not-a-folder"), "");
+    TerminalRun run(session, 80, 24, "C.UTF-8",
+                    c.assign_sys.empty() ? session.path("not-a-folder") : "");
     ASSERT_TRUE(run.wait_for(prompt_on_last_row("V E X A", "Pressanykeytocontinue")));
     run.keys("Enter");
     ASSERT_TRUE(run.wait_for(prompt_on_last_row("What comes next", "Pressanykeytocontinue")));

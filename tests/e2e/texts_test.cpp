@@ -215,13 +215,20 @@ TEST(ManualPages, VexaDocumentsEveryOptionOfItsUsageAndWhereItLooks) {
   RunOptions help;
   help.args = {"--help"};
   const std::string usage = run_program(build_path("vexa"), help).out;
+  // Each option's line starts "  -h, --help" or "      --screen=...": its long form, and its
+  // short form where it has one.
   std::vector<std::string> options;
-  for (std::size_t at = usage.find("  --"); at != std::string::npos;
-       at = usage.find("  --", at + 1)) {
-    const std::size_t end = usage.find_first_of("= \n", at + 2);
-    options.push_back(usage.substr(at + 2, end - at - 2));
+  std::istringstream lines(usage);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t first = line.find_first_not_of(' ');
+    const std::size_t at = line.find("--");
+    if (first < 2 || first == std::string::npos || line[first] != '-' || at == std::string::npos) {
+      continue;
+    }
+    options.push_back(line.substr(at, line.find_first_of("= ", at) - at));
+    if (line[first + 1] != '-') options.push_back(line.substr(first, 2));
   }
-  EXPECT_EQ(options.size(), 7u);
+  EXPECT_EQ(options.size(), 11u);  // eight options, three of them with a letter too
   for (const std::string& option : options) {
     EXPECT_NE(man.out.find(option), std::string::npos) << option;
   }

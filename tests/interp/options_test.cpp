@@ -33,6 +33,9 @@ TEST(Options, TakenInEitherFormAndInAnyOrder) {
       {{"--strict", "--run=figure.keys"}, {.run = "figure.keys", .strict = true}},
       {{"--scr=terminal", "--str"}, {.screen = "terminal", .strict = true}},  // unique prefixes
       {{"--screen=window", "--screen=headless"}, {.screen = "headless"}},     // the last wins
+      {{"-e", "A=SINX", "--eval=B=A", "-eC=B", "--run=-"},
+       {.run = "-", .eval = {"A=SINX", "B=A", "C=B"}}},  // in the order given
+      {{"-e", "--strict"}, {.eval = {"--strict"}}},      // an option's argument, whatever it reads
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.empty() ? "(none)" : c.args.front());
@@ -42,6 +45,7 @@ TEST(Options, TakenInEitherFormAndInAnyOrder) {
     EXPECT_EQ(line.options.trace, c.expected.trace);
     EXPECT_EQ(line.options.snapshot, c.expected.snapshot);
     EXPECT_EQ(line.options.run, c.expected.run);
+    EXPECT_EQ(line.options.eval, c.expected.eval);
     EXPECT_EQ(line.options.strict, c.expected.strict);
   }
 }
@@ -59,7 +63,23 @@ TEST(Options, EndAtOnceWithTheirStatusAndText) {
       {{"--version"}, 0, "vexa " VEXA_VERSION "\n", ""},
       {{"--ver"}, 0, "vexa " VEXA_VERSION "\n", ""},
       {{"--s"}, 2, "", "vexa: unrecognized option '--s'"},  // --screen or --snapshot or --strict
-      {{"-h"}, 2, "", "vexa: unrecognized option '-h'"},
+      {{"-h"}, 0, usage_text(), ""},
+      {{"-V"}, 0, "vexa " VEXA_VERSION "\n", ""},
+      {{"-x"}, 2, "", "vexa: unrecognized option '-x'"},
+      {{"-e"}, 2, "", "vexa: option '-e' requires an argument"},
+      {{"--eval"}, 2, "", "vexa: option '--eval' requires an argument"},
+      {{"-e", "A=SINX\nB=A"},
+       2,
+       "",
+       "vexa: option '--eval' takes one statement line: its argument holds a line end"},
+      {{"--eval=A=SINX\r"},
+       2,
+       "",
+       "vexa: option '--eval' takes one statement line: its argument holds a line end"},
+      {{"--run="}, 2, "", "vexa: option '--run' requires a non-empty argument"},
+      {{"--trace", ""}, 2, "", "vexa: option '--trace' requires a non-empty argument"},
+      {{"--snapshot="}, 2, "", "vexa: option '--snapshot' requires a non-empty argument"},
+      {{"-e", ""}, 2, "", "vexa: option '--eval' requires a non-empty argument"},
       {{"--snapshot"}, 2, "", "vexa: option '--snapshot' requires an argument"},
       {{"--help=me"}, 2, "", "vexa: option '--help' doesn't allow an argument"},
       {{"--screen="}, 2, "", "vexa: option '--screen' takes terminal, window or headless, not ''"},
@@ -85,8 +105,8 @@ TEST(Options, UsageNamesEveryOptionWithinEightyColumns) {
   const std::string usage = usage_text();
   EXPECT_EQ(usage.substr(0, usage.find('\n')), "Usage: vexa [OPTION]...");
   for (const char* option :
-       {"--help ", "--version ", "--screen=terminal|window|headless", "--trace=FILE ",
-        "--snapshot=FILE ", "--run=FILE ", "--strict ", "HELP", "vexa(1)"}) {
+       {"-h, --help ", "-V, --version ", "--screen=terminal|window|headless", "--trace=FILE ",
+        "--snapshot=FILE ", "--run=FILE ", "-e, --eval=TEXT ", "--strict ", "HELP", "vexa(1)"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
   std::size_t start = 0;
@@ -121,6 +141,8 @@ TEST(ApplyOptions, OptionsWinOverTheVariablesAndLeaveTheRest) {
 TEST(ApplyOptions, AKeyScriptRunsHeadlessUnlessAScreenIsAskedFor) {
   EXPECT_EQ(apply_options({.run = "figure.keys"}, from_variables()).screen,
             (platform::NamedSetting{"headless", "--run"}));
+  EXPECT_EQ(apply_options({.eval = {"A=SINX"}}, from_variables()).screen,
+            (platform::NamedSetting{"headless", "--eval"}));
   EXPECT_EQ(apply_options({.screen = "window", .run = "figure.keys"}, from_variables()).screen,
             (platform::NamedSetting{"window", "--screen"}));
 }

@@ -71,4 +71,14 @@ grep -q '^pline 4000,' "$scratch/trace.txt" || fail "no plot in the trace"
 # The snapshot is drawn by the package's own native part, not the build tree's.
 [ -s "$scratch/screen.png" ] || { cat "$scratch/out.txt" >&2; fail "no snapshot"; }
 grep -q "file=$native " "$scratch"/ld.* || fail "the snapshot did not load $native"
+# Installed and run at once: in an empty directory, with an empty configuration folder, a
+# figure from the command line, the first-use default written on the way.
+fresh="$scratch/fresh"
+mkdir "$fresh"
+status=0
+(cd "$fresh" && XDG_CONFIG_HOME="$scratch/fresh-config" "$root/usr/bin/vexa" -e A=SINX \
+  --snapshot=f.png) > "$scratch/fresh.txt" 2>&1 || status=$?
+[ "$status" -eq 0 ] || { cat "$scratch/fresh.txt" >&2; fail "a first run ended with status $status"; }
+[ -s "$fresh/f.png" ] || { cat "$scratch/fresh.txt" >&2; fail "a first run wrote no f.png"; }
+[ -f "$scratch/fresh-config/vexa/assign.sys" ] || fail "a first run wrote no assign.sys"
 echo "check_package: $(basename "$deb") is complete and runs"

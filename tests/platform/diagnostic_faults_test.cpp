@@ -57,7 +57,7 @@ TEST(TraceFaults, EveryCallFailingIsOneLineOnStandardErrorAndTheRunGoesOn) {
         }
         ASSERT_TRUE(plan.fired());
         EXPECT_EQ(err.text(),
-                  "GSX_TRACE: cannot write " + path + ": " + std::strerror(error) + "\n");
+                  "vexa: GSX_TRACE: cannot write " + path + ": " + std::strerror(error) + "\n");
         // The lines that could be written were: only the failed one is lost.
         std::string expected;
         if (call != FileCall::open) {
@@ -113,7 +113,7 @@ TEST(SnapshotFaults, EveryCallFailingKeepsTheEarlierSnapshotWholeAndIsOneLineOnS
         }
         ASSERT_TRUE(plan.fired());
         EXPECT_EQ(err.text(),
-                  "GSX_SNAPSHOT: cannot write " + path + ": " + std::strerror(error) + "\n");
+                  "vexa: GSX_SNAPSHOT: cannot write " + path + ": " + std::strerror(error) + "\n");
         // Once renamed, the new snapshot is in place even when its directory cannot be synced.
         const std::string now = read_file(path);
         EXPECT_TRUE(now == earlier || (now == later && call != FileCall::write)) << now.size();

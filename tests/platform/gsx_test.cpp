@@ -101,6 +101,29 @@ TEST_F(GsxTest, ScreenRasterFollowsTheScreenDriver) {
   EXPECT_EQ(screen_->raster().height, 348);
 }
 
+// FITSCRN.SYS chooses its class at the first opening of the screen and keeps it for the run:
+// the screen comes back from a hard copy as it was, whatever the terminal did meanwhile.
+TEST_F(GsxTest, TheFittingScreenDriverChoosesAtTheFirstOpeningAndKeepsItsChoice) {
+  struct Case {
+    bool fits_at_first;
+    int answer;
+    ScreenRaster raster;
+  };
+  for (const Case& c : {Case{true, 719, {720, 348}}, Case{false, 639, {640, 200}}}) {
+    SCOPED_TRACE(c.answer);
+    write("assign.sys", "21 DD3EPSNL.SYS\r\n01 FITSCRN.SYS\r\n:EOA");
+    ASSERT_TRUE(gsx_load());
+    screen_->set_ninety_columns_fit(c.fits_at_first);
+    EXPECT_EQ(answer_of(block_, 1), c.answer);
+    EXPECT_EQ(screen_->raster().width, c.raster.width);
+    EXPECT_EQ(screen_->raster().height, c.raster.height);
+    screen_->set_ninety_columns_fit(!c.fits_at_first);
+    EXPECT_EQ(answer_of(block_, 21), 479);
+    EXPECT_EQ(answer_of(block_, 1), c.answer);
+    EXPECT_EQ(screen_->raster().width, c.raster.width);
+  }
+}
+
 class LoadedGsxTest : public PlatformTest {
  protected:
   void SetUp() override {

@@ -68,11 +68,11 @@ TEST_F(ScreenPictureSnapshot, CloseCallsTheHookOnlyWhenASnapshotIsAsked) {
   EXPECT_EQ(calls[0].items, 1u);
 }
 
-TEST_F(ScreenPictureSnapshot, AReasonFromTheHookIsOneLineOnStandardErrorAfterWhatNamedTheFile) {
+TEST_F(ScreenPictureSnapshot, AReasonFromTheHookIsOneLineOnStandardErrorNamingWhatAskedForTheFile) {
   answer = "no library";
   const std::pair<const char*, const char*> cases[] = {
-      {"GSX_SNAPSHOT", "GSX_SNAPSHOT: cannot write screen.png: no library\n"},
-      {"--snapshot", "--snapshot: cannot write screen.png: no library\n"},
+      {"GSX_SNAPSHOT", "vexa: GSX_SNAPSHOT: cannot write screen.png: no library\n"},
+      {"--snapshot", "vexa: --snapshot: cannot write screen.png: no library\n"},
   };
   for (const auto& [named_by, line] : cases) {
     ask_snapshot("screen.png", named_by);

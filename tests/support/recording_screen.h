@@ -40,6 +40,9 @@ class RecordingScreen final : public platform::ScreenBackend {
   void clear_record();
 
   void set_raster(platform::ScreenRaster raster) override { raster_ = raster; }
+  bool ninety_columns_fit() const override { return ninety_columns_fit_; }
+  /// Sets whether the 90-column class shows whole, as a terminal of one size or another.
+  void set_ninety_columns_fit(bool fit) { ninety_columns_fit_ = fit; }
   int read_key() override;
   void bell() override { console_ += '\a'; }
   void console_write(std::string_view text) override { console_ += text; }
@@ -57,6 +60,7 @@ class RecordingScreen final : public platform::ScreenBackend {
   std::string console_;
   std::vector<std::string> calls_;
   platform::ScreenRaster raster_{0, 0};
+  bool ninety_columns_fit_ = true;
 };
 
 /// Installs a new recording back end with these keys in place of the one in use, and returns

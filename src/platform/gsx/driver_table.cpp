@@ -11,4 +11,9 @@ std::optional<DriverInfo> find_driver(std::string_view file_name) {
   return std::nullopt;
 }
 
+DriverInfo fitted_driver(const DriverInfo& driver, bool ninety_columns_fit) {
+  if (!driver.fits) return driver;
+  return ninety_columns_fit ? kNinetyColumnScreen : kEightyColumnScreen;
+}
+
 }  // namespace platform

@@ -69,6 +69,9 @@ void gsx_call(GsxParameterBlock& block);
 /// workstation it does not serve). Loading again first unloads.
 bool gsx_load();
 
+/// Why the last gsx_load() returned false, naming ASSIGN.SYS's path; "" after one that loaded.
+const std::string& gsx_load_error();
+
 /// Unloads the layer, closing any open workstation. The screen back end stays (console text
 /// after unloading still needs it); reset_screen_backend() ends it.
 void gsx_unload();

@@ -30,10 +30,19 @@ class ScreenDriver final : public Device {
 bool LoadedLayer::load() {
   unload();
   assignment_.reset();
+  load_error_.clear();
+  const std::optional<std::string> path = find_assign_file();
   std::optional<std::string> text = read_assign_file();
-  if (!text) return false;
+  if (!text) {
+    load_error_ = path ? "cannot read " + *path : std::string("no ") + kAssignFileName;
+    return false;
+  }
   assignment_ = parse_assignment(*text);
-  if (!assignment_) return false;
+  if (!assignment_) {
+    load_error_ =
+        *path + " assigns no screen driver, or a driver to a workstation it does not serve";
+    return false;
+  }
   screen_backend().set_raster(assignment_->drivers.at(kScreenWorkstation).raster);
   if (assigned(kPrinterWorkstation)) printer_ = std::make_unique<PrinterDriver>();
   if (assigned(kPlotterWorkstation)) plotter_ = std::make_unique<PlotterDriver>();
@@ -58,7 +67,13 @@ bool LoadedLayer::assigned(int workstation) const {
 
 std::optional<int> LoadedLayer::open(int workstation, int interior) {
   if (!assigned(workstation)) return std::nullopt;
-  const DriverInfo& info = assignment_->drivers.at(workstation);
+  DriverInfo& info = assignment_->drivers.at(workstation);
+  // The fitting screen driver chooses at the first opening and keeps its choice, so that the
+  // screen comes back in the same class after a hard copy, whatever the terminal does meanwhile.
+  if (info.fits) {
+    info = fitted_driver(info, screen_backend().ninety_columns_fit());
+    screen_backend().set_raster(info.raster);
+  }
   // One workstation is open at a time: opening another closes the one before, untraced.
   if (open_) driver(open_->kind).close();
   // Braces, not parentheses: clang 14 has no parenthesised aggregate initialisation.
@@ -111,6 +126,10 @@ bool gsx_load() {
 
 void gsx_unload() {
   loaded_layer().unload();
+}
+
+const std::string& gsx_load_error() {
+  return loaded_layer().load_error();
 }
 
 bool gsx_assigned(int workstation) {

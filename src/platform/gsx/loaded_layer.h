@@ -31,6 +31,8 @@ class LoadedLayer {
   bool output_failed() const { return output_failed_; }
   /// The file the printer or plotter wrote at its last close ("" when none).
   const std::string& output_name() const { return output_name_; }
+  /// Why the last load failed; "" after one that succeeded.
+  const std::string& load_error() const { return load_error_; }
 
   /// Opens the workstation with this fill interior, closing the one open before; what it
   /// answered as integer output 0, or nullopt when no driver serves it (nothing changes).
@@ -61,6 +63,7 @@ class LoadedLayer {
   std::optional<OpenWorkstation> open_;
   bool output_failed_ = false;  // of the printer or plotter at its last close
   std::string output_name_;     // what it wrote then
+  std::string load_error_;      // why the last load failed
 };
 
 /// The one layer of the run.

@@ -1,5 +1,8 @@
 #include "platform/pc/keyboard.h"
 
+#include <optional>
+#include <utility>
+
 #include "platform/pc/key_decoder.h"
 #include "platform/screen_backend.h"
 #include "platform/trace.h"
@@ -10,8 +13,7 @@ namespace {
 
 // Where keys come from when not from the screen back end, and the input lines read so far.
 struct KeySource {
-  int script_fd = -1;
-  KeyDecoder script{false};
+  std::optional<ScriptInput> script;
   int enter_keys = 0;  // delivered so far
   int line = 0;        // of the key delivered last
 };
@@ -34,9 +36,8 @@ int read_key() {
   }
   // A script's key is taken at once; the screen is first brought up to date, as the back end
   // would before it waits, so that a run on a screen can be watched.
-  if (source.script_fd >= 0) screen_backend().present();
-  int key = source.script_fd >= 0 ? source.script.read_key(source.script_fd)
-                                  : screen_backend().read_key();
+  if (source.script) screen_backend().present();
+  int key = source.script ? source.script->read_key() : screen_backend().read_key();
   source.line = source.enter_keys + 1;
   if (key == kEnter) ++source.enter_keys;
   if (key == kEndOfInput) {
@@ -57,14 +58,28 @@ int read_key_with_break() {
   return read_key();
 }
 
-void read_keys_from(int fd) {
-  key_source().script_fd = fd;
-  // A key script is the program's own open file: nothing reads it after the program.
-  key_source().script = KeyDecoder(false);
+void read_keys_from(ScriptInput script) {
+  key_source() = KeySource{};
+  key_source().script.emplace(std::move(script));
+}
+
+void read_keys_from_screen() {
+  key_source() = KeySource{};
 }
 
 bool keys_from_script() {
-  return key_source().script_fd >= 0;
+  return key_source().script.has_value();
+}
+
+std::optional<int> skip_long_script_line(int limit) {
+  KeySource& source = key_source();
+  if (!source.script) return std::nullopt;
+  return source.script->skip_long_line(limit);
+}
+
+ScriptPlace script_place() {
+  const KeySource& source = key_source();
+  return source.script ? source.script->place() : ScriptPlace{};
 }
 
 int input_line() {

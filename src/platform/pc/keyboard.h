@@ -4,6 +4,10 @@
 // prefix followed by a scan code for a function or cursor key. The platform only reports; the
 // caller decides.
 
+#include <optional>
+
+#include "platform/pc/script_input.h"
+
 namespace platform {
 
 /// The DOS key codes the program tells apart.
@@ -45,12 +49,21 @@ int read_key_no_break();
 /// Reads one key without echo; the caller ends the program on Ctrl-C (DOS function 08h).
 int read_key_with_break();
 
-/// Takes the keys from fd from now on, decoded as headless input, instead of from the screen
-/// back end (a key script); fd stays the caller's.
-void read_keys_from(int fd);
+/// Takes the keys from the script from now on, instead of from the screen back end.
+void read_keys_from(ScriptInput script);
 
-/// Whether the keys come from a key script.
+/// Takes the keys from the screen back end again, as at start.
+void read_keys_from_screen();
+
+/// Whether the keys come from a script (--run, --eval).
 bool keys_from_script();
+
+/// In a script, a line ahead of more than limit keys is taken whole, undelivered, and its
+/// length returned (script_place() then names it); nullopt otherwise, nothing taken.
+std::optional<int> skip_long_script_line(int limit);
+
+/// Where the script's key delivered last stands; an empty place when keys are not a script's.
+ScriptPlace script_place();
 
 /// The input line of the key delivered last, counted from 1: one more than the Enter keys
 /// delivered before it (0 before any key).

@@ -21,8 +21,11 @@ constexpr SnapshotSize snapshot_size(int raster_width) {
   return {raster_width, raster_width * 3 / 4};
 }
 
-/// Draws the picture at the size and writes it to path as a PNG; 0, or the errno of what failed
-/// (the file is then as it was).
+/// The path that names standard output: the PNG's bytes are written there, alone.
+inline constexpr const char* kStandardOutputPath = "-";
+
+/// Draws the picture at the size and writes it to path as a PNG (to standard output for
+/// kStandardOutputPath); 0, or the errno of what failed (a file is then as it was).
 int write_snapshot(const Picture& picture, const std::string& path, SnapshotSize size,
                    const TextMetrics& metrics);
 

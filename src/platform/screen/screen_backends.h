@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/screen_backend.h"
+#include "platform/settings.h"
 
 namespace platform {
 
@@ -44,6 +45,10 @@ inline constexpr std::array<ScreenBackendRow, 3> kScreenBackends{{
     {"window", start_window_backend, BackendNeeds::kDisplay},
     {kHeadlessBackend, start_headless_backend, BackendNeeds::kNothing},
 }};
+
+/// Whether the screen setting leaves the run without a screen, before any back end starts: it
+/// names the headless back end, or names none and standard input or output is no terminal.
+bool headless_chosen(const NamedSetting& screen);
 
 /// The row of the back end called name (exactly, case and all); nullptr when no row is.
 constexpr const ScreenBackendRow* find_screen_backend(std::string_view name) {

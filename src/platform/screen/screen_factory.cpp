@@ -59,6 +59,11 @@ BackendInUse started(const ScreenBackendRow& row, const NamedSetting& screen) {
 
 }  // namespace
 
+bool headless_chosen(const NamedSetting& screen) {
+  const ScreenBackendRow* row = find_screen_backend(screen.value);
+  return (row != nullptr ? *row : default_backend()).name == kHeadlessBackend;
+}
+
 std::unique_ptr<ScreenBackend> start_terminal_backend() {
   return TerminalScreen::start(stdin, stdout);
 }

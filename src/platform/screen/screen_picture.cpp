@@ -1,10 +1,12 @@
 #include "platform/screen/screen_picture.h"
 
-#include <cstdio>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 #include "platform/native_part.h"
 #include "platform/settings.h"
+#include "platform/unwritten_outputs.h"
 
 namespace platform {
 namespace {
@@ -43,16 +45,46 @@ bool ScreenPicture::fill(std::span<const NormalisedPoint> corners, int interior)
   return true;
 }
 
+namespace {
+
+// A snapshot for standard output, held from each close to the end of the run, so that standard
+// output gets the last picture alone however often the screen closed (a hard copy closes it).
+struct HeldSnapshot {
+  Picture picture;
+  SnapshotSize size{0, 0};
+  TextMetrics metrics;
+  SnapshotHook hook = nullptr;
+};
+
+std::optional<HeldSnapshot>& held_snapshot() {
+  static std::optional<HeldSnapshot> instance;
+  return instance;
+}
+
+}  // namespace
+
+void write_held_snapshot() {
+  std::optional<HeldSnapshot>& held = held_snapshot();
+  if (!held) return;
+  const HeldSnapshot snapshot = std::move(*held);
+  held.reset();
+  std::string error =
+      snapshot.hook(snapshot.picture, kStandardOutputPath, snapshot.size, snapshot.metrics);
+  if (!error.empty()) report_unwritten_output(settings().snapshot, error);
+}
+
 void ScreenPicture::close() const {
   const NamedSetting& snapshot = settings().snapshot;
   if (snapshot.value.empty()) return;
+  if (snapshot.value == kStandardOutputPath) {
+    held_snapshot() =
+        HeldSnapshot{picture_, snapshot_size(raster_.width), glyph_metrics(), snapshot_hook_};
+    return;
+  }
   std::string error =
       snapshot_hook_(picture_, snapshot.value, snapshot_size(raster_.width), glyph_metrics());
   // The program goes on: a snapshot is a by-product, not its output.
-  if (!error.empty()) {
-    std::fprintf(stderr, "%s: cannot write %s: %s\n", snapshot.named_by.c_str(),
-                 snapshot.value.c_str(), error.c_str());
-  }
+  if (!error.empty()) report_unwritten_output(snapshot, error);
 }
 
 }  // namespace platform

@@ -126,6 +126,7 @@ TerminalScreen::TerminalScreen(std::unique_ptr<TerminalRestore> restore,
       canvas_(terminal_columns(), terminal_rows()) {}
 
 TerminalScreen::~TerminalScreen() {
+  end_console_line();
   curses_.reset();
   restore_.reset();
   write_all(out_fd_, console_);
@@ -133,6 +134,15 @@ TerminalScreen::~TerminalScreen() {
 
 void TerminalScreen::console_write(std::string_view text) {
   console_ += text;
+  restore_->set_console_text(console_);
+}
+
+// A console text is whole when the screen that follows it opens, or when the program ends: it
+// ends its line there, so that the next text, or the shell's prompt after the program, starts
+// a line of its own.
+void TerminalScreen::end_console_line() {
+  if (console_.empty() || console_.back() == '\n') return;
+  console_ += '\n';
   restore_->set_console_text(console_);
 }
 
@@ -177,7 +187,17 @@ void TerminalScreen::text_write(int row, int col, std::string_view characters) {
   text_page_.write(row, col, characters);
 }
 
+// The cells the 90-column class wants: its 89 character positions across, and the rows that
+// give each of its text lines a row of its own.
+constexpr int kNinetyColumnColumns = 89;
+constexpr int kNinetyColumnRows = 44;
+
+bool TerminalScreen::ninety_columns_fit() const {
+  return terminal_columns() >= kNinetyColumnColumns && terminal_rows() >= kNinetyColumnRows;
+}
+
 void TerminalScreen::open() {
+  end_console_line();
   picture_.open();
   graphics_ = true;
   calls().werase(window());

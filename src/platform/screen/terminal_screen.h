@@ -35,6 +35,7 @@ class TerminalScreen final : public ScreenBackend {
   void present() override { show(); }
   void bell() override;
   void console_write(std::string_view text) override;
+  bool ninety_columns_fit() const override;
   void text_clear(int top, int left, int bottom, int right) override;
   void text_write(int row, int col, std::string_view characters) override;
 
@@ -58,6 +59,8 @@ class TerminalScreen final : public ScreenBackend {
   void resized();
   void show_canvas();
   void show_text_page();
+  /// Ends the console text held with a line end, unless it has one.
+  void end_console_line();
 
   std::unique_ptr<TerminalRestore> restore_;
   std::unique_ptr<Curses> curses_;

@@ -1,7 +1,9 @@
-// The start command's first-use default (scripts/first-use-default.sh) as a user meets it: an
-// assign.sys written into the configuration folder only where neither the starting directory nor
-// that folder has one, exactly as vexa-config writes it, with the screen class that fits the
-// terminal: in a pseudo-terminal of tmux at several sizes, and with no terminal at all.
+// The first-use default as a user meets it: vexa writes an assign.sys into the configuration
+// folder only where neither the working directory nor that folder has one, naming the screen
+// driver that takes the class fitting the screen each run: without a terminal, and in a
+// pseudo-terminal of tmux at two sizes.
+
+#include "platform/gsx/first_use.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,27 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kScript = std::string(VEXA_SOURCE_DIR) + "/scripts/first-use-default.sh";
 constexpr const char* kDirectory = "<directory>";
-
-/// What vexa-config writes with printer and plotter for the 90-column class (adapter 1,
-/// Hercules) or the 80-column class (adapter 2, CGA).
-std::string config_assign_sys(bool wide) {
-  const TempDir dir("vexa-first-use");
-  RunOptions options;
-  options.input = wide ? "\ny 1 4 1\n" : "\ny 2 4 1\n";
-  options.directory = dir.path();
-  run_program(build_path("vexa-config"), options);
-  return read_file(dir.file("assign.sys"));
-}
-const std::string& wide_default() {
-  static const std::string text = config_assign_sys(true);
-  return text;
-}
-const std::string& narrow_default() {
-  static const std::string text = config_assign_sys(false);
-  return text;
-}
 
 /// Every file and directory under root, by its path from root: a file's text, or kDirectory.
 std::map<std::string, std::string> tree(const std::string& root) {
@@ -54,15 +37,13 @@ std::map<std::string, std::string> tree(const std::string& root) {
 }
 
 /// The notice on standard error after the default was written into folder.
-std::string notice(const std::string& folder, const std::string& screen_line) {
-  return "VEXA first use: wrote " + folder + "/assign.sys\n  screen: " + screen_line +
-         "\n  printer and plotter: DD3EPSNL.SYS and IBMHP743.SYS\n"
-         "  vexa-config changes them: run it in " +
-         folder + "\n";
+std::string notice(const std::string& folder) {
+  return "vexa: first use: wrote " + folder +
+         "/assign.sys: a printer, a plotter and the screen class that fits; vexa-config "
+         "changes them\n";
 }
-const std::string kNoTerminal = "the 90-column class (IBMHERP3.SYS), as no terminal is attached";
-// In the table: the file vexa-config writes for the 90-column class.
-const std::string kWide = "<the 90-column default>";
+// In the table: the default vexa writes.
+const std::string kWide = "<the default>";
 
 // The scratch layout: work/ is where vexa starts, home/ is HOME, config/ the usual
 // XDG_CONFIG_HOME. "@" in a value stands for the scratch directory.
@@ -102,22 +83,26 @@ TEST_P(FirstUseWithoutTerminal, WritesTheDefaultOnlyWhereThereIsNone) {
   RunOptions options;
   options.directory = root.file("work");
   options.env = {{"HOME", root.file("home")}};
-  // The script is given the starting directory as start.sh gives it: the current one.
   options.args = {"-c",
                   "unset XDG_CONFIG_HOME; [ -z \"$1\" ] || export XDG_CONFIG_HOME=\"$1\"; "
-                  "exec \"$0\"",
-                  kScript, c.xdg_config_home ? expand(c.xdg_config_home, root.path()) : ""};
+                  "exec \"$0\" -e EXIT",
+                  build_path("vexa"),
+                  c.xdg_config_home ? expand(c.xdg_config_home, root.path()) : ""};
   const ProgramResult result = run_program("/bin/sh", options);
   EXPECT_EQ(result.status, c.status);
   const std::string folder = expand(c.folder, root.path());
   if (c.status != 0) {
-    EXPECT_EQ(result.err, "VEXA first use: cannot write " + folder + "/assign.sys\n");
+    // Then the page of the missing file, as before, said to the script.
+    EXPECT_EQ(result.err, "vexa: first use: cannot write " + folder +
+                              "/assign.sys: Not a directory\n"
+                              "vexa: ASSIGN.SYS not found in " +
+                              root.file("work") + ", " + folder + "\n");
   } else {
-    EXPECT_EQ(result.err, folder.empty() ? "" : notice(folder, kNoTerminal));
+    EXPECT_EQ(result.err, folder.empty() ? "" : notice(folder));
   }
   std::map<std::string, std::string> after = c.after;
   for (auto& [name, content] : after) {
-    if (content == kWide) content = wide_default();
+    if (content == kWide) content = std::string(platform::kFirstUseAssignment);
   }
   EXPECT_EQ(tree(root.path()), after);
   EXPECT_EQ(result.out, "");
@@ -156,10 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
              0},
         Case{"names_that_are_not_an_assign_sys",
              "@/config",
-             {{"work/assign.sys", kDirectory}, {"work/assignXsys", kOwn}},
+             {{"work/assignXsys", kOwn}},
              {{"work", kDirectory},
               {"home", kDirectory},
-              {"work/assign.sys", kDirectory},
               {"work/assignXsys", kOwn},
               {"config", kDirectory},
               {"config/vexa", kDirectory},
@@ -215,23 +199,44 @@ std::string wait_for_line(const std::string& path) {
   return "";
 }
 
-TEST(FirstUseInTerminal, TheScreenClassFitsTheTerminal) {
+// Keys piped to a headless run keep the page of the missing file: the tests rely on it.
+TEST(FirstUseWithoutTerminal, PipedKeysKeepThePageOfTheMissingFile) {
+  const TempDir root("vexa-first-use");
+  RunOptions options;
+  options.input = "\n\n\n";
+  options.directory = root.path();
+  options.env = {{"XDG_CONFIG_HOME", root.file("config")}, {"GSX_SCREEN", "headless"}};
+  const ProgramResult result = run_program(build_path("vexa"), options);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "");
+  EXPECT_FALSE(fs::exists(root.file("config")));
+}
+
+// One configuration folder, first empty, for two runs in terminals of two sizes: the first
+// writes the default, and each opens the class that fits its terminal from the same file.
+TEST(FirstUseInTerminal, TheScreenClassFitsEachTerminalItMeets) {
   const std::string tmux = find_tmux();
   ASSERT_NE(tmux, "") << "tmux is needed";
   struct Size {
     int columns, rows;
-    bool wide;
+    const char* opened;
+    bool writes;
   };
   // The 90-column class wants 89 x 44: one column or one row less is the 80-column class.
-  const Size sizes[] = {
-      {80, 24, false}, {88, 60, false}, {120, 43, false}, {89, 44, true}, {100, 50, true}};
+  const Size sizes[] = {{80, 24, "open 1 639", true},
+                        {120, 50, "open 1 719", false},
+                        {88, 60, "open 1 639", false},
+                        {120, 43, "open 1 639", false},
+                        {89, 44, "open 1 719", false}};
+  const TempDir root("vexa-first-use");
+  fs::create_directory(root.file("work"));
+  const std::string folder = root.file("config/vexa");
   for (const Size& size : sizes) {
     const std::string shape = std::to_string(size.columns) + " x " + std::to_string(size.rows);
     SCOPED_TRACE(shape);
-    const TempDir root("vexa-first-use");
-    fs::create_directory(root.file("work"));
-    // The pane runs the script with its standard streams on the terminal but standard error,
-    // then notes the exit status. The server's socket lies in the scratch directory.
+    fs::remove(root.file("status.txt"));
+    // The pane runs vexa on the terminal, standard error and the trace into files, then notes
+    // the exit status. The server's socket lies in the scratch directory.
     RunOptions options;
     options.args = {"-c",
                     "exec \"$0\" \"$@\" </dev/null >/dev/null 2>&1",
@@ -250,20 +255,23 @@ TEST(FirstUseInTerminal, TheScreenClassFitsTheTerminal) {
                     "XDG_CONFIG_HOME=" + root.file("config"),
                     "sh",
                     "-c",
-                    "\"$0\" 2> ../err.txt; echo $? > ../status.txt",
-                    kScript};
+                    "\"$0\" --screen=terminal --trace=../trace.txt -e EXIT 2> ../err.txt; "
+                    "echo $? > ../status.txt",
+                    build_path("vexa")};
     run_program("/bin/sh", options);
     const std::string status = wait_for_line(root.file("status.txt"));
     RunOptions kill;
     kill.args = {"-S", root.file("tmux.socket"), "kill-server"};
     run_program(tmux, kill);
     EXPECT_EQ(status, "0\n");
-    const std::string folder = root.file("config/vexa");
-    const std::string screen_class =
-        size.wide ? "the 90-column class (IBMHERP3.SYS)" : "the 80-column class (IBMBLMP3.SYS)";
-    EXPECT_EQ(read_file(root.file("err.txt")),
-              notice(folder, screen_class + ", which fits this " + shape + " terminal"));
-    EXPECT_EQ(read_file(folder + "/assign.sys"), size.wide ? wide_default() : narrow_default());
+    EXPECT_EQ(read_file(root.file("err.txt")), size.writes ? notice(folder) : "");
+    std::vector<std::string> opened;
+    std::istringstream trace(read_file(root.file("trace.txt")));
+    for (std::string line; std::getline(trace, line);) {
+      if (line.rfind("open ", 0) == 0) opened.push_back(line);
+    }
+    EXPECT_EQ(opened, std::vector<std::string>{size.opened});
+    EXPECT_EQ(read_file(folder + "/assign.sys"), platform::kFirstUseAssignment);
   }
 }
 
