@@ -85,6 +85,7 @@ void TerminalCanvas::resize(int columns, int rows) {
   rows_ = std::max(rows, 1);
   grid_ = TerminalTextGrid(columns_, rows_, kNinetyColumnCell);
   used_columns_ = columns_;
+  plotted_panel_ = -1;
   cells_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), {});
   dot_sources_.assign(cells_.size() * kDotsPerCell, {});
 }
@@ -93,6 +94,7 @@ void TerminalCanvas::clear() {
   for (CanvasCell& c : cells_) {
     if (c.dots != 0 || c.character != 0) c = {};
   }
+  plotted_panel_ = -1;
 }
 
 void TerminalCanvas::draw_picture(const Picture& picture, const TextMetrics& metrics) {
@@ -101,8 +103,11 @@ void TerminalCanvas::draw_picture(const Picture& picture, const TextMetrics& met
 }
 
 void TerminalCanvas::draw(const PictureItem& item, const TextMetrics& metrics) {
-  grid_ = TerminalTextGrid(columns_, rows_, metrics);
-  used_columns_ = grid_.used_columns();
+  if (grid_.cell().char_width != metrics.char_width ||
+      grid_.cell().line_height != metrics.line_height || used_columns_ == columns_) {
+    grid_ = TerminalTextGrid(columns_, rows_, metrics);
+    used_columns_ = grid_.used_columns();
+  }
   switch (item.kind) {
     case PictureItem::Kind::polyline:
       if (item.points.size() == 1) line(item.points[0], item.points[0]);
@@ -139,9 +144,9 @@ void TerminalCanvas::set_dot(int dot_x, int dot_y, NormalisedPoint source) {
 // point i / n of the way.
 void TerminalCanvas::line(NormalisedPoint from, NormalisedPoint to) {
   int x0 = pixel_x(from.x, used_columns_ * kDotColumns);
-  int y0 = pixel_y(from.y, rows_ * kDotRows);
+  int y0 = grid_.dot_row(from.y);
   int x1 = pixel_x(to.x, used_columns_ * kDotColumns);
-  int y1 = pixel_y(to.y, rows_ * kDotRows);
+  int y1 = grid_.dot_row(to.y);
   int dx = std::abs(x1 - x0);
   int dy = -std::abs(y1 - y0);
   int step_x = x0 < x1 ? 1 : -1;
@@ -166,27 +171,38 @@ void TerminalCanvas::line(NormalisedPoint from, NormalisedPoint to) {
 
 void TerminalCanvas::text(NormalisedPoint at, const std::string& characters,
                           const TextMetrics& metrics) {
+  const int n = static_cast<int>(characters.size());
+  const int panel = grid_.panel_at(at.y) == plotted_panel_ ? plotted_panel_ : -1;
+  const int row = panel >= 0 ? grid_.label_row(panel, at.y) : grid_.row(at.y);
+  const bool on_canvas = row >= 0 && row < rows_;
+  const TextSpan span = grid_.span(at, n, panel);
+  // Found before the erase below takes the character it continues.
+  const int first = on_canvas ? continued_column(row, at, span, metrics) : span.first;
   // Opaque: characters placed earlier from inside this text's cells go first.
-  int n = static_cast<int>(characters.size());
-  int right = at.x + n * metrics.char_width;
-  int top = at.y + metrics.line_height;
-  erase_characters({at.x, at.y}, {right - 1, top - 1});
-  int row = grid_.row(at.y);
-  if (row < 0 || row >= rows_) return;
-  int previous = used_columns_;
+  erase_characters({at.x, at.y}, {at.x + n * metrics.char_width - 1, at.y + metrics.line_height - 1});
+  if (!on_canvas) return;
+  const int last = std::min(span.last, columns_ - 1);
   for (int k = 0; k < n; ++k) {
-    int column = grid_.column(at, k);
-    if (column < 0) continue;
-    // Where a character takes more than one cell, or cells are narrower than characters, the
-    // cells skipped between two characters are blanked as part of the text, so that it stays
-    // opaque and readable.
-    for (int gap = std::max(previous + 1, 0); gap < column; ++gap) {
-      put_character(gap, row, ' ', {gap * kNormalisedExtent / used_columns_, at.y});
-    }
-    previous = column;
+    const int column = first + k;
+    if (column < span.low || column > last) continue;
     put_character(column, row, characters[static_cast<std::size_t>(k)],
                   {at.x + k * metrics.char_width, at.y});
   }
+}
+
+// A text that starts on a character drawn before it on its row, within half a character's
+// width, starts in that character's cell. The line editor draws each key as the key and the
+// cursor, at the cursor's place: its keys then follow one a cell at every width, as the line
+// it records in the history does.
+int TerminalCanvas::continued_column(int row, NormalisedPoint at, const TextSpan& span,
+                                     const TextMetrics& metrics) const {
+  for (int c = span.low; c < columns_; ++c) {
+    const CanvasCell& cell = cells_[index(c, row)];
+    if (cell.character != 0 && cell.anchor.y == at.y &&
+        2 * std::abs(cell.anchor.x - at.x) < metrics.char_width)
+      return c;
+  }
+  return span.first;
 }
 
 // Blanks the characters whose anchors lie in the rectangle, both corners included. Rows grow as
@@ -223,10 +239,11 @@ void TerminalCanvas::fill(const std::vector<NormalisedPoint>& corners) {
   const NormalisedPoint high{right->x, top->y};
   const int dot_width = used_columns_ * kDotColumns;
   const int dot_height = rows_ * kDotRows;
+  plotted_panel_ = grid_.panel_erased(low, high);
   // A dot goes when every point it stands for lies inside: the frame's edges next to an erased
   // area stay, however coarse the terminal.
   const Range dot_x = widened(pixel_x(low.x, dot_width), pixel_x(high.x, dot_width), dot_width);
-  const Range dot_y = widened(pixel_y(high.y, dot_height), pixel_y(low.y, dot_height), dot_height);
+  const Range dot_y = widened(grid_.dot_row(high.y), grid_.dot_row(low.y), dot_height);
   for (int y = dot_y.first; y <= dot_y.last; ++y) {
     for (int x = dot_x.first; x <= dot_x.last; ++x) {
       const std::size_t cell = index(x / kDotColumns, y / kDotRows);

@@ -1,8 +1,9 @@
 #pragma once
 // The graphics screen as a grid of terminal cells. Lines are braille dots, 2 x 4 a cell (dot
 // bits as in U+2800 to U+28FF), drawn with Bresenham between the dots of their points; text is
-// opaque (a cell skipped between two characters is blanked), at the rows and columns of a
-// TerminalTextGrid (terminal_text_grid.h, which also gives the dots' mapping). Each dot keeps
+// opaque, one character a cell, at the rows and columns of a TerminalTextGrid
+// (terminal_text_grid.h, which also gives the dots' mapping). A text drawn in a panel's band
+// after that panel's erase (the display erases a panel, then plots it) is that panel's label. Each dot keeps
 // the box of the points of the lines it stands for; a fill erases the dots whose box lies inside
 // its rectangle, and the characters placed from inside it. So an erase never takes a dot of a
 // line that lies outside it, as the frame's edges do beside the areas the display erases,
@@ -64,6 +65,8 @@ class TerminalCanvas {
   void set_dot(int dot_x, int dot_y, NormalisedPoint source);
   void line(NormalisedPoint from, NormalisedPoint to);
   void text(NormalisedPoint at, const std::string& characters, const TextMetrics& metrics);
+  int continued_column(int row, NormalisedPoint at, const TextSpan& span,
+                       const TextMetrics& metrics) const;
   void fill(const std::vector<NormalisedPoint>& corners);
   void put_character(int column, int row, char character, NormalisedPoint anchor);
   void erase_characters(NormalisedPoint low, NormalisedPoint high);
@@ -72,6 +75,7 @@ class TerminalCanvas {
   int used_columns_ = 1;  // the columns the drawing takes, from the left
   int rows_ = 1;
   TerminalTextGrid grid_{1, 1, kNinetyColumnCell};  // of the metrics of the last item drawn
+  int plotted_panel_ = -1;  // the panel whose erase came last: texts in its band are its labels
   std::vector<CanvasCell> cells_;
   std::vector<DotSource> dot_sources_;  // eight a cell, row by row
 };
