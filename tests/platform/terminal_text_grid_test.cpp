@@ -153,9 +153,9 @@ int dot_cell_row(int y, int rows) {
 
 // What the rows promise at every terminal height, for each class: rows grow as y falls; text in
 // the plot area stays between the frame's top edge and its bottom edge; the message line has a
-// row of its own, off the separators where they leave room; a panel label lies within one row of
-// the rows its character cell covers linearly; where the band is used, HELP's lines take one
-// row each.
+// row of its own, off the separators where they leave room; a text at a label's y that is no
+// label (its panel not being plotted) lies within one row of the rows its character cell covers
+// linearly; where the band is used, HELP's lines take one row each.
 TEST(TerminalTextGrid, RowsKeepTheirPromisesAtEveryHeight) {
   const struct {
     TextMetrics cell;
