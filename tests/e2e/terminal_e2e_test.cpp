@@ -546,6 +546,57 @@ TEST_F(TerminalTest, TextsReadWithoutGapsIn200x60) {
   EXPECT_TRUE(on_some_row("COMPLEX ON", true));
 }
 
+// The write calls a process has made, from its /proc/PID/io (-1 where it cannot be read).
+long long writes_of(const std::string& pid) {
+  std::istringstream io(read_file("/proc/" + pid + "/io"));
+  for (std::string name; io >> name;) {
+    long long value = 0;
+    io >> value;
+    if (name == "syscw:") return value;
+  }
+  return -1;
+}
+
+// The terminal gets each frame in one write: a key's echo is one, a statement's refresh after
+// its Enter at most 3 (counted by the kernel for the vexa process; each count is read once the
+// pane shows what the keys drew, and the next key's count holds any write that came later).
+TEST_F(TerminalTest, EachFrameIsOneWrite) {
+  VexaSession session;
+  TerminalRun run(session, 89, 44);
+  run.start_up();
+  const std::string pid = run.wait_for_file("vexa.pid");
+  ASSERT_FALSE(pid.empty());
+  const std::string vexa = pid.substr(0, pid.size() - 1);
+  ASSERT_TRUE(run.wait_for([](const std::vector<Row>& rows) {
+    return rows.size() == 44 && ascii(rows[43]) == "_";
+  }));
+  long long before = writes_of(vexa);
+  if (before < 0) GTEST_SKIP() << "no /proc/PID/io here";
+  std::string typed;
+  for (char key : std::string("A=SINX")) {
+    typed += key;
+    run.type(std::string(1, key));
+    ASSERT_TRUE(run.wait_for([&](const std::vector<Row>& rows) {
+      return rows.size() == 44 && ascii(rows[43]) == typed + "_";
+    }));
+    const long long now = writes_of(vexa);
+    EXPECT_EQ(now - before, 1) << typed;
+    before = now;
+  }
+  run.keys("Enter");
+  ASSERT_TRUE(run.wait_for([](const std::vector<Row>& rows) {
+    return rows.size() == 44 && ascii(rows[42]) == "A=SINX" && ascii(rows[43]) == "_" &&
+           shows(rows, "-1");
+  }));
+  const long long after_statement = writes_of(vexa);
+  EXPECT_LE(after_statement - before, 3);
+  run.type("B");
+  ASSERT_TRUE(run.wait_for([](const std::vector<Row>& rows) {
+    return rows.size() == 44 && ascii(rows[43]) == "B_";
+  }));
+  EXPECT_LE(writes_of(vexa) - before, 4);
+}
+
 // Where the locale is not UTF-8 the lines are ASCII marks: no byte of the screen is outside ASCII.
 TEST_F(TerminalTest, AsciiMarksWithoutAUtf8Locale) {
   VexaSession session;

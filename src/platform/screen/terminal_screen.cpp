@@ -18,7 +18,6 @@ namespace {
 
 // Esc alone is delivered after this long without the rest of an escape sequence.
 constexpr int kEscapeDelayMs = 25;
-constexpr char32_t kBrailleBlank = 0x2800;
 
 // The curses calls, once start() has loaded the library.
 const CursesLibrary& calls() {
@@ -63,16 +62,20 @@ void put_character(int row, int column, char ch) {
   calls().waddch(window(), static_cast<unsigned char>(ch));
 }
 
-void put_cell(int row, int column, const CanvasCell& cell, bool utf8) {
-  if (cell.character == 0 && cell.dots != 0 && utf8) {
-    const wchar_t braille[2] = {static_cast<wchar_t>(kBrailleBlank + cell.dots), L'\0'};
-    cchar_t shown;
-    calls().setcchar(&shown, braille, A_NORMAL, 0, nullptr);
-    calls().wmove(window(), row, column);
-    calls().wadd_wch(window(), &shown);
-    return;
-  }
-  put_character(row, column, cell_text(cell, false)[0]);
+// The terminal's cursor addressing (cup), or "" where its type has none.
+std::string cursor_addressing() {
+  const char* cap = calls().tigetstr("cup");
+  if (cap == nullptr || cap == reinterpret_cast<const char*>(-1)) return "";
+  return cap;
+}
+
+// Blanks the terminal through curses, which then knows it blank: the cells drawn since are
+// written by the back end itself, and curses, left with a blank window it has shown, writes
+// nothing more until the text screen comes back.
+void blank_terminal() {
+  calls().werase(window());
+  calls().clearok(*calls().current_screen, TRUE);
+  calls().wrefresh(window());
 }
 
 }  // namespace
@@ -123,6 +126,7 @@ TerminalScreen::TerminalScreen(std::unique_ptr<TerminalRestore> restore,
       curses_(std::move(curses)),
       out_fd_(out_fd),
       utf8_(locale_is_utf8()),
+      cursor_addressing_(cursor_addressing()),
       canvas_(terminal_columns(), terminal_rows()) {}
 
 TerminalScreen::~TerminalScreen() {
@@ -180,7 +184,7 @@ void TerminalScreen::text_write(int row, int col, std::string_view characters) {
 void TerminalScreen::open() {
   picture_.open();
   graphics_ = true;
-  calls().werase(window());
+  blank_terminal();
   canvas_.resize(terminal_columns(), terminal_rows());
 }
 
@@ -216,7 +220,9 @@ void TerminalScreen::draw_last_item() {
 }
 
 void TerminalScreen::resized() {
-  calls().werase(window());
+  // Curses repaints after a resize at its next refresh: that refresh comes now, before the
+  // canvas is written, and not at the next key read, after it.
+  blank_terminal();
   canvas_.resize(terminal_columns(), terminal_rows());
   canvas_.draw_picture(picture_.picture(), picture_.metrics());
   text_changed_ = true;
@@ -228,26 +234,37 @@ void TerminalScreen::show() {
   } else {
     show_text_page();
   }
-  calls().wrefresh(window());
 }
 
+// The changed cells as one write: each run of them after the cursor addressing of its first.
+// The last cell of the last row is left alone, where writing could scroll the terminal.
 void TerminalScreen::show_canvas() {
   // Cells outside the window (it shrank since the canvas was sized) are not written.
-  int rows = std::min(canvas_.rows(), terminal_rows());
-  int columns = std::min(canvas_.columns(), terminal_columns());
+  const int rows = std::min(canvas_.rows(), terminal_rows());
+  const int columns = std::min(canvas_.columns(), terminal_columns());
+  frame_.clear();
+  int next_row = -1;
+  int next_column = -1;
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
       const CanvasCell& cell = canvas_.cell(c, r);
       if (!cell.changed) continue;
-      put_cell(r, c, cell, utf8_);
       canvas_.mark_shown(c, r);
+      if (cursor_addressing_.empty() || (r == rows - 1 && c == columns - 1)) continue;
+      if (r != next_row || c != next_column) frame_ += calls().tiparm(cursor_addressing_.c_str(), r, c);
+      frame_ += cell_text(cell, utf8_);
+      next_row = r;
+      next_column = c + 1;
     }
   }
+  if (!frame_.empty()) write_all(out_fd_, frame_);
 }
 
 void TerminalScreen::show_text_page() {
   if (!text_changed_) return;
   text_changed_ = false;
+  // The graphics screen may be on the terminal, written past curses: all is painted again.
+  calls().clearok(*calls().current_screen, TRUE);
   calls().werase(window());
   const int first = TextPage::first_shown_row(terminal_rows());
   int columns = std::min(TextPage::kColumns, terminal_columns());
@@ -257,6 +274,7 @@ void TerminalScreen::show_text_page() {
       put_character(r - first, c, shown_character(ch));
     }
   }
+  calls().wrefresh(window());
 }
 
 }  // namespace platform

@@ -3,7 +3,8 @@
 // shows the 80 x 25 text screen of the title pages at its top left; from then on the graphics
 // screen, scaled to the terminal's size, drawn on a TerminalCanvas (braille dots, or ASCII marks
 // where the locale is not UTF-8). A resize draws everything again from the picture the back end
-// keeps. Keys come raw (Ctrl-C is the key 3, not a signal). Console text is held while curses
+// keeps. The text screen is curses' own; the canvas's changed cells are written by the back end,
+// one write each time it shows them, since curses writes each run of cells apart. Keys come raw (Ctrl-C is the key 3, not a signal). Console text is held while curses
 // owns the terminal and written out once the terminal is back in its normal mode.
 
 #include <cstdio>
@@ -63,6 +64,8 @@ class TerminalScreen final : public ScreenBackend {
   std::unique_ptr<Curses> curses_;
   int out_fd_;
   bool utf8_;
+  std::string cursor_addressing_;  // the terminal type's cup
+  std::string frame_;              // the bytes of one showing of the canvas
   bool graphics_ = false;  // showing the graphics screen, not the text screen
   bool text_changed_ = true;
   int pending_scan_code_ = -1;  // the second code of an extended key
