@@ -25,15 +25,18 @@ std::size_t dot_number(int dot_x, int dot_y) {
   return static_cast<std::size_t>((dot_y % kDotRows) * kDotColumns + dot_x % kDotColumns);
 }
 
-struct Range {
-  int first;
-  int last;
-};
+using Range = DotRange;
 
 // The dots first to last of n, and one more each side, on the canvas: a line's dot may sit one
 // dot away from the dot of the point it stands for.
 Range widened(int first, int last, int n) {
   return {std::max(first - 1, 0), std::min(last + 1, n - 1)};
+}
+
+// The box grown to hold the point.
+TerminalCanvas::DotSource widened_by(const TerminalCanvas::DotSource& box, NormalisedPoint point) {
+  return {{std::min(box.low.x, point.x), std::min(box.low.y, point.y)},
+          {std::max(box.high.x, point.x), std::max(box.high.y, point.y)}};
 }
 
 // The point at step i of n along the segment from a to b (n > 0).
@@ -85,15 +88,22 @@ void TerminalCanvas::resize(int columns, int rows) {
   rows_ = std::max(rows, 1);
   grid_ = TerminalTextGrid(columns_, rows_, kNinetyColumnCell);
   used_columns_ = columns_;
+  grid_current_ = false;
   plotted_panel_ = -1;
   cells_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), {});
+  rows_changed_.assign(static_cast<std::size_t>(rows_), 1);
+  character_columns_.assign(static_cast<std::size_t>(rows_), {});
   dot_sources_.assign(cells_.size() * kDotsPerCell, {});
+  cell_sources_.assign(cells_.size(), {});
 }
 
 void TerminalCanvas::clear() {
-  for (CanvasCell& c : cells_) {
-    if (c.dots != 0 || c.character != 0) c = {};
+  for (std::size_t i = 0; i < cells_.size(); ++i) {
+    if (cells_[i].dots == 0 && cells_[i].character == 0) continue;
+    cells_[i] = {.shown = cells_[i].shown};
+    rows_changed_[i / static_cast<std::size_t>(columns_)] = 1;
   }
+  character_columns_.assign(character_columns_.size(), {});
   plotted_panel_ = -1;
 }
 
@@ -103,15 +113,15 @@ void TerminalCanvas::draw_picture(const Picture& picture, const TextMetrics& met
 }
 
 void TerminalCanvas::draw(const PictureItem& item, const TextMetrics& metrics) {
-  if (grid_.cell().char_width != metrics.char_width ||
-      grid_.cell().line_height != metrics.line_height || used_columns_ == columns_) {
+  if (!grid_current_ || grid_.cell().char_width != metrics.char_width ||
+      grid_.cell().line_height != metrics.line_height) {
     grid_ = TerminalTextGrid(columns_, rows_, metrics);
     used_columns_ = grid_.used_columns();
+    grid_current_ = true;
   }
   switch (item.kind) {
     case PictureItem::Kind::polyline:
-      if (item.points.size() == 1) line(item.points[0], item.points[0]);
-      for (std::size_t i = 1; i < item.points.size(); ++i) line(item.points[i - 1], item.points[i]);
+      polyline(item.points);
       break;
     case PictureItem::Kind::text:
       text(item.points[0], item.characters, metrics);
@@ -129,24 +139,38 @@ void TerminalCanvas::set_dot(int dot_x, int dot_y, NormalisedPoint source) {
   CanvasCell& c = cells_[cell];
   std::uint8_t bit = kDotBits[dot_y % kDotRows][dot_x % kDotColumns];
   DotSource& where = dot_sources_[cell * kDotsPerCell + dot_number(dot_x, dot_y)];
+  DotSource& all = cell_sources_[cell];
+  all = c.dots == 0 ? DotSource{source, source} : widened_by(all, source);
   if ((c.dots & bit) != 0) {
-    where.low = {std::min(where.low.x, source.x), std::min(where.low.y, source.y)};
-    where.high = {std::max(where.high.x, source.x), std::max(where.high.y, source.y)};
+    where = widened_by(where, source);
     return;
   }
   where = {source, source};
   c.dots |= bit;
   c.changed = true;
+  rows_changed_[static_cast<std::size_t>(dot_y / kDotRows)] = 1;
+}
+
+// Each point's dot is worked out once, for the segments on both sides of it.
+void TerminalCanvas::polyline(const std::vector<NormalisedPoint>& points) {
+  const int dot_width = used_columns_ * kDotColumns;
+  Dot previous{pixel_x(points[0].x, dot_width), grid_.dot_row(points[0].y)};
+  if (points.size() == 1) line(points[0], points[0], previous, previous);
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const Dot next{pixel_x(points[i].x, dot_width), grid_.dot_row(points[i].y)};
+    line(points[i - 1], points[i], previous, next);
+    previous = next;
+  }
 }
 
 // Bresenham between the dots of the two points, both ends included. Each dot records the point
 // of the segment it stands for: the major axis advances one dot a step, so step i of n is the
 // point i / n of the way.
-void TerminalCanvas::line(NormalisedPoint from, NormalisedPoint to) {
-  int x0 = pixel_x(from.x, used_columns_ * kDotColumns);
-  int y0 = grid_.dot_row(from.y);
-  int x1 = pixel_x(to.x, used_columns_ * kDotColumns);
-  int y1 = grid_.dot_row(to.y);
+void TerminalCanvas::line(NormalisedPoint from, NormalisedPoint to, Dot from_dot, Dot to_dot) {
+  int x0 = from_dot.x;
+  int y0 = from_dot.y;
+  const int x1 = to_dot.x;
+  const int y1 = to_dot.y;
   int dx = std::abs(x1 - x0);
   int dy = -std::abs(y1 - y0);
   int step_x = x0 < x1 ? 1 : -1;
@@ -211,12 +235,14 @@ void TerminalCanvas::erase_characters(NormalisedPoint low, NormalisedPoint high)
   const int first_row = std::max(grid_.row(high.y), 0);
   const int last_row = std::min(grid_.row(low.y), rows_ - 1);
   for (int r = first_row; r <= last_row; ++r) {
-    for (int c = 0; c < columns_; ++c) {
+    const CharacterColumns& held = character_columns_[static_cast<std::size_t>(r)];
+    for (int c = held.first; c <= held.last; ++c) {
       CanvasCell& cell = cells_[index(c, r)];
       NormalisedPoint a = cell.anchor;
       if (cell.character != 0 && a.x >= low.x && a.x <= high.x && a.y >= low.y && a.y <= high.y) {
         cell.character = 0;
         cell.changed = true;
+        rows_changed_[static_cast<std::size_t>(r)] = 1;
       }
     }
   }
@@ -226,7 +252,42 @@ void TerminalCanvas::put_character(int column, int row, char character, Normalis
   CanvasCell& cell = cells_[index(column, row)];
   cell.character = character;
   cell.anchor = anchor;
+  CharacterColumns& held = character_columns_[static_cast<std::size_t>(row)];
+  held = {std::min(held.first, column), std::max(held.last, column)};
   cell.changed = true;
+  rows_changed_[static_cast<std::size_t>(row)] = 1;
+}
+
+// The dots of a cell within the dot ranges whose points all lie in the box low to high. A cell
+// within the ranges whose dots' points all lie in the box (the common case: a panel's erase)
+// loses them at once.
+void TerminalCanvas::erase_dots(std::size_t cell, int column, int row, const DotRange& dot_x,
+                                const DotRange& dot_y, NormalisedPoint low, NormalisedPoint high) {
+  CanvasCell& c = cells_[cell];
+  const DotSource& all = cell_sources_[cell];
+  if (column * kDotColumns >= dot_x.first && column * kDotColumns + kDotColumns - 1 <= dot_x.last &&
+      row * kDotRows >= dot_y.first && row * kDotRows + kDotRows - 1 <= dot_y.last &&
+      all.low.x >= low.x && all.low.y >= low.y && all.high.x <= high.x && all.high.y <= high.y) {
+    c.dots = 0;
+    c.changed = true;
+    rows_changed_[static_cast<std::size_t>(row)] = 1;
+    return;
+  }
+  for (int y = std::max(row * kDotRows, dot_y.first);
+       y <= std::min(row * kDotRows + kDotRows - 1, dot_y.last); ++y) {
+    for (int x = std::max(column * kDotColumns, dot_x.first);
+         x <= std::min(column * kDotColumns + kDotColumns - 1, dot_x.last); ++x) {
+      const std::uint8_t bit = kDotBits[y % kDotRows][x % kDotColumns];
+      if ((c.dots & bit) == 0) continue;
+      const DotSource& where = dot_sources_[cell * kDotsPerCell + dot_number(x, y)];
+      if (where.low.x < low.x || where.low.y < low.y || where.high.x > high.x ||
+          where.high.y > high.y)
+        continue;
+      c.dots = static_cast<std::uint8_t>(c.dots & ~bit);
+      c.changed = true;
+      rows_changed_[static_cast<std::size_t>(row)] = 1;
+    }
+  }
 }
 
 void TerminalCanvas::fill(const std::vector<NormalisedPoint>& corners) {
@@ -244,18 +305,10 @@ void TerminalCanvas::fill(const std::vector<NormalisedPoint>& corners) {
   // area stay, however coarse the terminal.
   const Range dot_x = widened(pixel_x(low.x, dot_width), pixel_x(high.x, dot_width), dot_width);
   const Range dot_y = widened(grid_.dot_row(high.y), grid_.dot_row(low.y), dot_height);
-  for (int y = dot_y.first; y <= dot_y.last; ++y) {
-    for (int x = dot_x.first; x <= dot_x.last; ++x) {
-      const std::size_t cell = index(x / kDotColumns, y / kDotRows);
-      CanvasCell& c = cells_[cell];
-      std::uint8_t bit = kDotBits[y % kDotRows][x % kDotColumns];
-      if ((c.dots & bit) == 0) continue;
-      const DotSource& where = dot_sources_[cell * kDotsPerCell + dot_number(x, y)];
-      if (where.low.x < low.x || where.low.y < low.y || where.high.x > high.x ||
-          where.high.y > high.y)
-        continue;
-      c.dots = static_cast<std::uint8_t>(c.dots & ~bit);
-      c.changed = true;
+  for (int row = dot_y.first / kDotRows; row <= dot_y.last / kDotRows; ++row) {
+    for (int column = dot_x.first / kDotColumns; column <= dot_x.last / kDotColumns; ++column) {
+      const std::size_t cell = index(column, row);
+      if (cells_[cell].dots != 0) erase_dots(cell, column, row, dot_x, dot_y, low, high);
     }
   }
   erase_characters(low, high);

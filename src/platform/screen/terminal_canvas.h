@@ -25,7 +25,20 @@ struct CanvasCell {
   std::uint8_t dots = 0;     ///< braille dot bits (bit 0 dot 1 ... bit 7 dot 8)
   char character = 0;        ///< a character drawn here (0 for none): shown instead of the dots
   NormalisedPoint anchor{};  ///< where the character was placed, for erasing
-  bool changed = true;       ///< not yet put on the terminal
+  bool changed = true;       ///< changed since last put on the terminal
+  int shown = ' ';           ///< what the terminal shows in the cell, as cell_look gives it
+};
+
+/// What a cell shows, as one number: its character, else 0x100 plus its dots, else a space.
+inline int cell_look(const CanvasCell& cell) {
+  if (cell.character != 0) return static_cast<unsigned char>(cell.character);
+  return cell.dots != 0 ? 0x100 + cell.dots : ' ';
+}
+
+/// A run of dots along one axis, first to last.
+struct DotRange {
+  int first;
+  int last;
 };
 
 /// The cells of the graphics screen.
@@ -34,7 +47,7 @@ class TerminalCanvas {
   /// A canvas of columns x rows cells (at least 1 x 1), blank.
   TerminalCanvas(int columns, int rows) { resize(columns, rows); }
 
-  /// Changes the size; all cells blank and changed.
+  /// Changes the size; all cells blank, on a terminal taken to be blank.
   void resize(int columns, int rows);
   /// Blanks every cell.
   void clear();
@@ -48,7 +61,15 @@ class TerminalCanvas {
   /// The cell at (column, row), both in range.
   const CanvasCell& cell(int column, int row) const { return cells_[index(column, row)]; }
   /// Marks the cell as put on the terminal.
-  void mark_shown(int column, int row) { cells_[index(column, row)].changed = false; }
+  void mark_shown(int column, int row) {
+    CanvasCell& cell = cells_[index(column, row)];
+    cell.changed = false;
+    cell.shown = cell_look(cell);
+  }
+  /// Whether some cell of the row has changed since the row was last marked shown.
+  bool row_changed(int row) const { return rows_changed_[static_cast<std::size_t>(row)] != 0; }
+  /// Marks the row as put on the terminal (its cells are marked one by one).
+  void mark_row_shown(int row) { rows_changed_[static_cast<std::size_t>(row)] = 0; }
   /// One row as text: braille dots as UTF-8 (utf8) or ASCII marks, characters as themselves.
   std::string row_text(int row, bool utf8) const;
 
@@ -57,17 +78,27 @@ class TerminalCanvas {
     return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
            static_cast<std::size_t>(column);
   }
+ public:
   /// Where the lines of a dot lie: the box of their points that it stands for.
   struct DotSource {
     NormalisedPoint low{};
     NormalisedPoint high{};
   };
+
+ private:
   void set_dot(int dot_x, int dot_y, NormalisedPoint source);
-  void line(NormalisedPoint from, NormalisedPoint to);
+  struct Dot {
+    int x;
+    int y;
+  };
+  void polyline(const std::vector<NormalisedPoint>& points);
+  void line(NormalisedPoint from, NormalisedPoint to, Dot from_dot, Dot to_dot);
   void text(NormalisedPoint at, const std::string& characters, const TextMetrics& metrics);
   int continued_column(int row, NormalisedPoint at, const TextSpan& span,
                        const TextMetrics& metrics) const;
   void fill(const std::vector<NormalisedPoint>& corners);
+  void erase_dots(std::size_t cell, int column, int row, const DotRange& dot_x,
+                  const DotRange& dot_y, NormalisedPoint low, NormalisedPoint high);
   void put_character(int column, int row, char character, NormalisedPoint anchor);
   void erase_characters(NormalisedPoint low, NormalisedPoint high);
 
@@ -76,8 +107,17 @@ class TerminalCanvas {
   int rows_ = 1;
   TerminalTextGrid grid_{1, 1, kNinetyColumnCell};  // of the metrics of the last item drawn
   int plotted_panel_ = -1;  // the panel whose erase came last: texts in its band are its labels
+  bool grid_current_ = false;  // grid_ is of this size
   std::vector<CanvasCell> cells_;
+  std::vector<unsigned char> rows_changed_;  // one a row: some cell of it changed
+  /// The columns of a row that may hold characters (none: first past last).
+  struct CharacterColumns {
+    int first = 1 << 30;
+    int last = -1;
+  };
+  std::vector<CharacterColumns> character_columns_;  // one a row, since the last clear
   std::vector<DotSource> dot_sources_;  // eight a cell, row by row
+  std::vector<DotSource> cell_sources_;  // a cell's: holds its dots' boxes
 };
 
 /// What a cell shows: its character (printable ASCII, else "?"), else its dots as braille in

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/screen/screen_picture.h"
 #include "platform/screen/terminal_canvas.h"
@@ -54,7 +55,9 @@ class TerminalScreen final : public ScreenBackend {
  private:
   struct Curses;  // the curses screen, ended by its destructor
   TerminalScreen(std::unique_ptr<TerminalRestore> restore, std::unique_ptr<Curses> curses,
-                 int out_fd);
+                 int in_fd, int out_fd);
+  bool key_waiting();
+  const std::string& cursor_to(int row, int column);
   void draw_last_item();
   void resized();
   void show_canvas();
@@ -62,13 +65,16 @@ class TerminalScreen final : public ScreenBackend {
 
   std::unique_ptr<TerminalRestore> restore_;
   std::unique_ptr<Curses> curses_;
+  int in_fd_;
   int out_fd_;
   bool utf8_;
   std::string cursor_addressing_;  // the terminal type's cup
   std::string frame_;              // the bytes of one showing of the canvas
+  std::vector<std::string> cursor_sequences_;  // cup of each cell, as first needed
   bool graphics_ = false;  // showing the graphics screen, not the text screen
   bool text_changed_ = true;
   int pending_scan_code_ = -1;  // the second code of an extended key
+  int bytes_waiting_ = 0;       // bytes known to wait in the terminal's input queue
   TextPage text_page_;
   ScreenPicture picture_;
   TerminalCanvas canvas_;
