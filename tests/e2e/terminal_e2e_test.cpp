@@ -567,9 +567,8 @@ TEST_F(TerminalTest, EachFrameIsOneWrite) {
   const std::string pid = run.wait_for_file("vexa.pid");
   ASSERT_FALSE(pid.empty());
   const std::string vexa = pid.substr(0, pid.size() - 1);
-  ASSERT_TRUE(run.wait_for([](const std::vector<Row>& rows) {
-    return rows.size() == 44 && ascii(rows[43]) == "_";
-  }));
+  ASSERT_TRUE(run.wait_for(
+      [](const std::vector<Row>& rows) { return rows.size() == 44 && ascii(rows[43]) == "_"; }));
   long long before = writes_of(vexa);
   if (before < 0) GTEST_SKIP() << "no /proc/PID/io here";
   std::string typed;
@@ -591,9 +590,8 @@ TEST_F(TerminalTest, EachFrameIsOneWrite) {
   const long long after_statement = writes_of(vexa);
   EXPECT_LE(after_statement - before, 3);
   run.type("B");
-  ASSERT_TRUE(run.wait_for([](const std::vector<Row>& rows) {
-    return rows.size() == 44 && ascii(rows[43]) == "B_";
-  }));
+  ASSERT_TRUE(run.wait_for(
+      [](const std::vector<Row>& rows) { return rows.size() == 44 && ascii(rows[43]) == "B_"; }));
   EXPECT_LE(writes_of(vexa) - before, 4);
 }
 

@@ -228,7 +228,6 @@ TEST(TerminalCanvas, BrailleCodes) {
   EXPECT_EQ(braille_bit(1, 0), 0x08);  // dot 4
 }
 
-
 namespace panels {
 
 // The display's drawing of the screen and its panels, as the trace shows its calls.
@@ -246,16 +245,24 @@ struct ScreenClass {
 
 constexpr ScreenClass kClasses[] = {
     {"90-column", {370, 750}, {5000, 14200, 23400}, 8400, 750, 3900, 2850, {100, 3050}, 89, true},
-    {"80-column", {410, 1600}, {7600, 15900, 24200}, 7900, 1600, 7300, 5400, {200, 5600}, 79,
+    {"80-column",
+     {410, 1600},
+     {7600, 15900, 24200},
+     7900,
+     1600,
+     7300,
+     5400,
+     {200, 5600},
+     79,
      false},
 };
 
 void draw_frame(TerminalCanvas& canvas, const ScreenClass& k) {
   canvas.draw(line_item({{0, k.lower_separator}, {32767, k.lower_separator}}), k.cell);
   canvas.draw(line_item({{0, k.upper_separator}, {32767, k.upper_separator}}), k.cell);
-  canvas.draw(line_item({{0, k.lower_separator}, {0, 32767}, {32767, 32767},
-                         {32767, k.lower_separator}}),
-              k.cell);
+  canvas.draw(
+      line_item({{0, k.lower_separator}, {0, 32767}, {32767, 32767}, {32767, k.lower_separator}}),
+      k.cell);
   canvas.draw(text_item(k.message, std::string(static_cast<std::size_t>(k.message_length), ' ')),
               k.cell);
 }

@@ -41,8 +41,8 @@ LoadedCurses load() {
       find(handle, "werase", c.werase, e) && find(handle, "wrefresh", c.wrefresh, e) &&
       find(handle, "wmove", c.wmove, e) && find(handle, "waddch", c.waddch, e) &&
       find(handle, "clearok", c.clearok, e) && find(handle, "tiparm", c.tiparm, e) &&
-      find(handle, "stdscr", c.standard_screen, e) && find(handle, "curscr", c.current_screen, e) && find(handle, "COLS", c.columns, e) &&
-      find(handle, "LINES", c.lines, e);
+      find(handle, "stdscr", c.standard_screen, e) && find(handle, "curscr", c.current_screen, e) &&
+      find(handle, "COLS", c.columns, e) && find(handle, "LINES", c.lines, e);
   return curses;
 }
 

@@ -203,7 +203,8 @@ void TerminalCanvas::text(NormalisedPoint at, const std::string& characters,
   // Found before the erase below takes the character it continues.
   const int first = on_canvas ? continued_column(row, at, span, metrics) : span.first;
   // Opaque: characters placed earlier from inside this text's cells go first.
-  erase_characters({at.x, at.y}, {at.x + n * metrics.char_width - 1, at.y + metrics.line_height - 1});
+  erase_characters({at.x, at.y},
+                   {at.x + n * metrics.char_width - 1, at.y + metrics.line_height - 1});
   if (!on_canvas) return;
   const int last = std::min(span.last, columns_ - 1);
   for (int k = 0; k < n; ++k) {

@@ -3,13 +3,13 @@
 // bits as in U+2800 to U+28FF), drawn with Bresenham between the dots of their points; text is
 // opaque, one character a cell, at the rows and columns of a TerminalTextGrid
 // (terminal_text_grid.h, which also gives the dots' mapping). A text drawn in a panel's band
-// after that panel's erase (the display erases a panel, then plots it) is that panel's label. Each dot keeps
-// the box of the points of the lines it stands for; a fill erases the dots whose box lies inside
-// its rectangle, and the characters placed from inside it. So an erase never takes a dot of a
-// line that lies outside it, as the frame's edges do beside the areas the display erases,
-// however coarse the terminal. Drawing a picture item by item and drawing it again from its
-// pruned Picture (a resize) give the same cells, but where a dot lit by two lines outlived a
-// fill that dropped one of them: its box still holds the dropped line's points.
+// after that panel's erase (the display erases a panel, then plots it) is that panel's label. Each
+// dot keeps the box of the points of the lines it stands for; a fill erases the dots whose box lies
+// inside its rectangle, and the characters placed from inside it. So an erase never takes a dot of
+// a line that lies outside it, as the frame's edges do beside the areas the display erases, however
+// coarse the terminal. Drawing a picture item by item and drawing it again from its pruned Picture
+// (a resize) give the same cells, but where a dot lit by two lines outlived a fill that dropped one
+// of them: its box still holds the dropped line's points.
 
 #include <cstdint>
 #include <string>
@@ -78,6 +78,7 @@ class TerminalCanvas {
     return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
            static_cast<std::size_t>(column);
   }
+
  public:
   /// Where the lines of a dot lie: the box of their points that it stands for.
   struct DotSource {
@@ -106,7 +107,7 @@ class TerminalCanvas {
   int used_columns_ = 1;  // the columns the drawing takes, from the left
   int rows_ = 1;
   TerminalTextGrid grid_{1, 1, kNinetyColumnCell};  // of the metrics of the last item drawn
-  int plotted_panel_ = -1;  // the panel whose erase came last: texts in its band are its labels
+  int plotted_panel_ = -1;     // the panel whose erase came last: texts in its band are its labels
   bool grid_current_ = false;  // grid_ is of this size
   std::vector<CanvasCell> cells_;
   std::vector<unsigned char> rows_changed_;  // one a row: some cell of it changed
@@ -116,8 +117,8 @@ class TerminalCanvas {
     int last = -1;
   };
   std::vector<CharacterColumns> character_columns_;  // one a row, since the last clear
-  std::vector<DotSource> dot_sources_;  // eight a cell, row by row
-  std::vector<DotSource> cell_sources_;  // a cell's: holds its dots' boxes
+  std::vector<DotSource> dot_sources_;               // eight a cell, row by row
+  std::vector<DotSource> cell_sources_;              // a cell's: holds its dots' boxes
 };
 
 /// What a cell shows: its character (printable ASCII, else "?"), else its dots as braille in

@@ -64,11 +64,12 @@ void put_character(int row, int column, char ch) {
   calls().waddch(window(), static_cast<unsigned char>(ch));
 }
 
-// The terminal's cursor addressing (cup), or "" where its type has none.
+// The terminal's cursor addressing (cup), or "" where its type has none that takes a row and
+// a column.
 std::string cursor_addressing() {
   const char* cap = calls().tigetstr("cup");
   if (cap == nullptr || cap == reinterpret_cast<const char*>(-1)) return "";
-  return cap;
+  return calls().tiparm(cap, 0, 0) != nullptr ? cap : "";
 }
 
 // Blanks the terminal through curses, which then knows it blank: the cells drawn since are
@@ -161,7 +162,8 @@ int TerminalScreen::read_key() {
     }
     // A key of one byte took one byte from the terminal's queue; curses may have read further
     // for any other (an escape sequence), so the queue is asked again.
-    bytes_waiting_ = key >= 0 && key <= kLastByte && key != kEscape ? std::max(bytes_waiting_ - 1, 0) : 0;
+    bytes_waiting_ =
+        key >= 0 && key <= kLastByte && key != kEscape ? std::max(bytes_waiting_ - 1, 0) : 0;
     if (key == KEY_RESIZE) {
       resized();
       continue;
@@ -289,9 +291,12 @@ const std::string& TerminalScreen::cursor_to(int row, int column) {
   const std::size_t columns = static_cast<std::size_t>(canvas_.columns());
   const std::size_t size = static_cast<std::size_t>(canvas_.rows()) * columns;
   if (cursor_sequences_.size() != size) cursor_sequences_.assign(size, {});
-  std::string& sequence = cursor_sequences_[static_cast<std::size_t>(row) * columns +
-                                            static_cast<std::size_t>(column)];
-  if (sequence.empty()) sequence = calls().tiparm(cursor_addressing_.c_str(), row, column);
+  std::string& sequence =
+      cursor_sequences_[static_cast<std::size_t>(row) * columns + static_cast<std::size_t>(column)];
+  if (sequence.empty()) {
+    const char* cup = calls().tiparm(cursor_addressing_.c_str(), row, column);
+    if (cup != nullptr) sequence = cup;
+  }
   return sequence;
 }
 

@@ -4,8 +4,9 @@
 // screen, scaled to the terminal's size, drawn on a TerminalCanvas (braille dots, or ASCII marks
 // where the locale is not UTF-8). A resize draws everything again from the picture the back end
 // keeps. The text screen is curses' own; the canvas's changed cells are written by the back end,
-// one write each time it shows them, since curses writes each run of cells apart. Keys come raw (Ctrl-C is the key 3, not a signal). Console text is held while curses
-// owns the terminal and written out once the terminal is back in its normal mode.
+// one write each time it shows them, since curses writes each run of cells apart. Keys come raw
+// (Ctrl-C is the key 3, not a signal). Console text is held while curses owns the terminal and
+// written out once the terminal is back in its normal mode.
 
 #include <cstdio>
 #include <memory>
@@ -68,10 +69,10 @@ class TerminalScreen final : public ScreenBackend {
   int in_fd_;
   int out_fd_;
   bool utf8_;
-  std::string cursor_addressing_;  // the terminal type's cup
-  std::string frame_;              // the bytes of one showing of the canvas
+  std::string cursor_addressing_;              // the terminal type's cup
+  std::string frame_;                          // the bytes of one showing of the canvas
   std::vector<std::string> cursor_sequences_;  // cup of each cell, as first needed
-  bool graphics_ = false;  // showing the graphics screen, not the text screen
+  bool graphics_ = false;                      // showing the graphics screen, not the text screen
   bool text_changed_ = true;
   int pending_scan_code_ = -1;  // the second code of an extended key
   int bytes_waiting_ = 0;       // bytes known to wait in the terminal's input queue

@@ -75,8 +75,10 @@ void TerminalTextGrid::plan_panels() {
     const double base = layout_->panel_bases[p];
     const double top = base + layout_->panel_height;
     Rows& rows = panel_rows_[p];
-    rows.first = static_cast<int>(std::floor((kNormalisedMax - 1 - top) * rows_ / kNormalisedExtent)) + 1;
-    rows.last = static_cast<int>(std::floor((kNormalisedExtent - base) * rows_ / kNormalisedExtent)) - 1;
+    rows.first =
+        static_cast<int>(std::floor((kNormalisedMax - 1 - top) * rows_ / kNormalisedExtent)) + 1;
+    rows.last =
+        static_cast<int>(std::floor((kNormalisedExtent - base) * rows_ / kNormalisedExtent)) - 1;
     panels_ = panels_ && rows.first <= rows.last;
   }
   if (panels_) return;
@@ -122,7 +124,8 @@ int TerminalTextGrid::dot_row(int y) const {
 
 int TerminalTextGrid::label_row(int panel, int y) const {
   const Rows& rows = panel_rows_[panel];
-  const int centre = std::min(y + cell_.line_height / 2, layout_->panel_bases[panel] + layout_->panel_height);
+  const int centre =
+      std::min(y + cell_.line_height / 2, layout_->panel_bases[panel] + layout_->panel_height);
   return std::clamp(dot_row(centre) / kDotRows, rows.first, rows.last);
 }
 
@@ -176,8 +179,9 @@ TextSpan TerminalTextGrid::span(NormalisedPoint at, int length, int panel) const
     first = pixel_x(layout_->axis_x, kDotColumns * used_columns_) / kDotColumns - length;
   }
   const int low = in_plot_area || in_message_line ? 1 : 0;
-  const int last =
-      in_plot_area ? used_columns_ - 2 : in_message_line ? columns_ - 1 : used_columns_ - 1;
+  const int last = in_plot_area      ? used_columns_ - 2
+                   : in_message_line ? columns_ - 1
+                                     : used_columns_ - 1;
   return {std::max(first, low), low, last};
 }
 

@@ -50,33 +50,44 @@
 
 namespace platform {
 
+/// The panels of a screen class.
+inline constexpr int kPanels = 3;
+
 /// The coordinates at which the display draws the text of one screen class.
 struct ScreenTextLayout {
-  TextMetrics cell;       ///< the class's character cell
-  int panel_bases[3];     ///< the bottom y of the panels of A, B and C
-  int panel_height;       ///< from a panel's base to its top
-  int axis_x;             ///< the panels' vertical axis
-  int value_label_right_x;  ///< where the value labels beside the axis end
-  int upper_separator_y;  ///< the line between the message line and the plot area
-  int lower_separator_y;  ///< the line between the history rows and the message line
-  int first_line_y;       ///< the first text line of HELP and the summary
-  int line_step;          ///< from one of those lines to the next, downwards
-  int band_lines;         ///< the lines that take one row each where the band is used
-  int band_min_rows;      ///< the band is used from this many terminal rows ...
-  int band_max_rows;      ///< ... up to this many
+  TextMetrics cell;          ///< the class's character cell
+  int panel_bases[kPanels];  ///< the bottom y of the panels of A, B and C
+  int panel_height;          ///< from a panel's base to its top
+  int axis_x;                ///< the panels' vertical axis
+  int value_label_right_x;   ///< where the value labels beside the axis end
+  int upper_separator_y;     ///< the line between the message line and the plot area
+  int lower_separator_y;     ///< the line between the history rows and the message line
+  int first_line_y;          ///< the first text line of HELP and the summary
+  int line_step;             ///< from one of those lines to the next, downwards
+  int band_lines;            ///< the lines that take one row each where the band is used
+  int band_min_rows;         ///< the band is used from this many terminal rows ...
+  int band_max_rows;         ///< ... up to this many
 };
 
 /// The layouts of the 90-column and the 80-column class.
 inline constexpr ScreenTextLayout kScreenTextLayouts[] = {
     {kNinetyColumnCell, {5000, 14200, 23400}, 8400, 4000, 3800, 3900, 2850, 30000, 900, 24, 32, 45},
-    {kEightyColumnCell, {7600, 15900, 24200}, 7900, 4000, 3800, 7300, 5400, 30000, 1750, 13, 19, 27},
+    {kEightyColumnCell,
+     {7600, 15900, 24200},
+     7900,
+     4000,
+     3800,
+     7300,
+     5400,
+     30000,
+     1750,
+     13,
+     19,
+     27},
 };
 
 /// The layout of the class with this character cell, or nullptr for another cell.
 const ScreenTextLayout* screen_text_layout(const TextMetrics& cell);
-
-/// The panels of a screen class.
-inline constexpr int kPanels = 3;
 
 /// The cells a text may take on its row: from first to last, both included.
 struct TextSpan {
@@ -110,9 +121,6 @@ class TerminalTextGrid {
   /// The panel whose erase this rectangle is (the box the display blanks before plotting it:
   /// its band and a little above, nearly the frame's width), or -1.
   int panel_erased(NormalisedPoint low, NormalisedPoint high) const;
-  /// The first and last row a panel takes (its linear rows where the panels have none).
-  int panel_first_row(int panel) const { return panel_rows_[panel].first; }
-  int panel_last_row(int panel) const { return panel_rows_[panel].last; }  ///< see above
 
  private:
   struct Rows {
