@@ -39,13 +39,35 @@ TerminalCanvas::DotSource widened_by(const TerminalCanvas::DotSource& box, Norma
           {std::max(box.high.x, point.x), std::max(box.high.y, point.y)}};
 }
 
-// The point at step i of n along the segment from a to b (n > 0).
-NormalisedPoint along(NormalisedPoint a, NormalisedPoint b, int i, int n) {
-  auto part = [&](int from, int to) {
-    return from + static_cast<int>(static_cast<long long>(to - from) * i / n);
-  };
-  return {part(a.x, b.x), part(a.y, b.y)};
-}
+// One coordinate at step i of n along a segment, from + trunc((to - from) * i / n), stepped one
+// i at a time with the quotient and remainder of |to - from| / n (n > 0).
+class Along {
+ public:
+  Along(int from, int to, int n)
+      : value_(from),
+        sign_(to < from ? -1 : 1),
+        whole_(std::abs(to - from) / n),
+        part_(std::abs(to - from) % n),
+        n_(n) {}
+  int value() const { return value_ + sign_ * steps_; }
+  void step() {
+    steps_ += whole_;
+    remainder_ += part_;
+    if (remainder_ >= n_) {
+      ++steps_;
+      remainder_ -= n_;
+    }
+  }
+
+ private:
+  int value_;
+  int sign_;
+  int whole_;
+  int part_;
+  int n_;
+  int steps_ = 0;
+  int remainder_ = 0;
+};
 
 }  // namespace
 
@@ -177,10 +199,18 @@ void TerminalCanvas::line(NormalisedPoint from, NormalisedPoint to, Dot from_dot
   int step_y = y0 < y1 ? 1 : -1;
   int error = dx + dy;
   const int steps = std::max(dx, -dy);
-  if (steps == 0) set_dot(x0, y0, to);
-  for (int i = 0;; ++i) {
-    set_dot(x0, y0, steps == 0 ? from : along(from, to, i, steps));
+  if (steps == 0) {
+    set_dot(x0, y0, to);
+    set_dot(x0, y0, from);
+    return;
+  }
+  Along along_x(from.x, to.x, steps);
+  Along along_y(from.y, to.y, steps);
+  for (;;) {
+    set_dot(x0, y0, {along_x.value(), along_y.value()});
     if (x0 == x1 && y0 == y1) return;
+    along_x.step();
+    along_y.step();
     int twice = 2 * error;
     if (twice >= dy) {
       error += dy;
