@@ -69,6 +69,14 @@ class Along {
   int remainder_ = 0;
 };
 
+// U+2800 to U+28FF take three bytes in UTF-8: 1110xxxx 10xxxxxx 10xxxxxx.
+void append_braille(std::string& text, std::uint8_t dots) {
+  const char32_t code = kBrailleBlank + dots;
+  text += static_cast<char>(0xE0 | (code >> 12));
+  text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+  text += static_cast<char>(0x80 | (code & 0x3F));
+}
+
 }  // namespace
 
 std::uint8_t braille_bit(int dot_column, int dot_row) {
@@ -76,10 +84,9 @@ std::uint8_t braille_bit(int dot_column, int dot_row) {
 }
 
 std::string braille_utf8(std::uint8_t dots) {
-  // U+2800 to U+28FF take three bytes: 1110xxxx 10xxxxxx 10xxxxxx.
-  char32_t code = kBrailleBlank + dots;
-  return {static_cast<char>(0xE0 | (code >> 12)), static_cast<char>(0x80 | ((code >> 6) & 0x3F)),
-          static_cast<char>(0x80 | (code & 0x3F))};
+  std::string text;
+  append_braille(text, dots);
+  return text;
 }
 
 char ascii_mark(std::uint8_t dots) {
@@ -347,14 +354,24 @@ void TerminalCanvas::fill(const std::vector<NormalisedPoint>& corners) {
 
 std::string TerminalCanvas::row_text(int row, bool utf8) const {
   std::string text;
-  for (int c = 0; c < columns_; ++c) text += cell_text(cells_[index(c, row)], utf8);
+  for (int c = 0; c < columns_; ++c) append_cell_text(text, cells_[index(c, row)], utf8);
   return text;
 }
 
 std::string cell_text(const CanvasCell& cell, bool utf8) {
-  if (cell.character != 0) return std::string(1, shown_character(cell.character));
-  if (utf8 && cell.dots != 0) return braille_utf8(cell.dots);
-  return std::string(1, ascii_mark(cell.dots));
+  std::string text;
+  append_cell_text(text, cell, utf8);
+  return text;
+}
+
+void append_cell_text(std::string& text, const CanvasCell& cell, bool utf8) {
+  if (cell.character != 0) {
+    text += shown_character(cell.character);
+  } else if (utf8 && cell.dots != 0) {
+    append_braille(text, cell.dots);
+  } else {
+    text += ascii_mark(cell.dots);
+  }
 }
 
 }  // namespace platform

@@ -124,6 +124,8 @@ class TerminalCanvas {
 /// What a cell shows: its character (printable ASCII, else "?"), else its dots as braille in
 /// UTF-8 (utf8) or as an ASCII mark, else a space.
 std::string cell_text(const CanvasCell& cell, bool utf8);
+/// Appends what the cell shows (as cell_text gives it) to text.
+void append_cell_text(std::string& text, const CanvasCell& cell, bool utf8);
 
 /// The bit of the braille dot at (dot column 0 or 1, dot row 0 to 3) of a cell.
 std::uint8_t braille_bit(int dot_column, int dot_row);

@@ -277,7 +277,7 @@ void TerminalScreen::show_canvas() {
       canvas_.mark_shown(c, r);
       if (same || cursor_addressing_.empty() || (r == rows - 1 && c == columns - 1)) continue;
       if (r != next_row || c != next_column) frame_ += cursor_to(r, c);
-      frame_ += cell_text(cell, utf8_);
+      append_cell_text(frame_, cell, utf8_);
       next_row = r;
       next_column = c + 1;
     }
