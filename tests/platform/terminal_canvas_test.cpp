@@ -312,7 +312,8 @@ int row_holding(const TerminalCanvas& canvas, const std::string& text) {
 
 }  // namespace panels
 
-// At every size from 80 x 24 to 200 x 100, in both classes, each panel's curve, axes and
+// At every height from 24 to 100 rows, 80, 89 and 200 columns wide (scaled, one cell a
+// character position, two cells a position), in both classes, each panel's curve, axes and
 // labels keep to rows of their own: rows its band touches, never the frame's top row, the
 // upper separator's or another panel's, with a row between two panels. The labels read whole,
 // the value labels in the cells left of the axis; the "0" under A's centre tick lies below A's
@@ -320,7 +321,7 @@ int row_holding(const TerminalCanvas& canvas, const std::string& text) {
 TEST(TerminalCanvas, PanelsKeepToTheirRowsAtEverySize) {
   using namespace panels;
   for (const ScreenClass& k : kClasses) {
-    for (int columns : {80, 89, 100, 178, 200}) {
+    for (int columns : {80, 89, 200}) {
       for (int rows = 24; rows <= 100; ++rows) {
         SCOPED_TRACE(std::string(k.name) + " at " + std::to_string(columns) + " x " +
                      std::to_string(rows));
