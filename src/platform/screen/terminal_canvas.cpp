@@ -33,6 +33,13 @@ Range widened(int first, int last, int n) {
   return {std::max(first - 1, 0), std::min(last + 1, n - 1)};
 }
 
+// pixel_x in whole numbers (the same value: the product is exact either way, and shifting a
+// signed number right rounds it down): a curve maps hundreds of points a statement.
+int dot_column(int x, int dot_width) {
+  static_assert(kNormalisedExtent == 1 << 15);
+  return static_cast<int>((static_cast<long long>(x) * dot_width) >> 15);
+}
+
 // The box grown to hold the point.
 TerminalCanvas::DotSource widened_by(const TerminalCanvas::DotSource& box, NormalisedPoint point) {
   return {{std::min(box.low.x, point.x), std::min(box.low.y, point.y)},
@@ -180,14 +187,15 @@ void TerminalCanvas::set_dot(int dot_x, int dot_y, NormalisedPoint source) {
   rows_changed_[static_cast<std::size_t>(dot_y / kDotRows)] = 1;
 }
 
-// Each point's dot is worked out once, for the segments on both sides of it.
+// Each point's dot is worked out once, for the segments on both sides of it, and a segment
+// after the first leaves out its first dot: the segment before it set that dot for that point.
 void TerminalCanvas::polyline(const std::vector<NormalisedPoint>& points) {
   const int dot_width = used_columns_ * kDotColumns;
-  Dot previous{pixel_x(points[0].x, dot_width), grid_.dot_row(points[0].y)};
-  if (points.size() == 1) line(points[0], points[0], previous, previous);
+  Dot previous{dot_column(points[0].x, dot_width), grid_.dot_row(points[0].y)};
+  if (points.size() == 1) line(points[0], points[0], previous, previous, false);
   for (std::size_t i = 1; i < points.size(); ++i) {
-    const Dot next{pixel_x(points[i].x, dot_width), grid_.dot_row(points[i].y)};
-    line(points[i - 1], points[i], previous, next);
+    const Dot next{dot_column(points[i].x, dot_width), grid_.dot_row(points[i].y)};
+    line(points[i - 1], points[i], previous, next, i > 1);
     previous = next;
   }
 }
@@ -195,7 +203,8 @@ void TerminalCanvas::polyline(const std::vector<NormalisedPoint>& points) {
 // Bresenham between the dots of the two points, both ends included. Each dot records the point
 // of the segment it stands for: the major axis advances one dot a step, so step i of n is the
 // point i / n of the way.
-void TerminalCanvas::line(NormalisedPoint from, NormalisedPoint to, Dot from_dot, Dot to_dot) {
+void TerminalCanvas::line(NormalisedPoint from, NormalisedPoint to, Dot from_dot, Dot to_dot,
+                          bool skip_first) {
   int x0 = from_dot.x;
   int y0 = from_dot.y;
   const int x1 = to_dot.x;
@@ -208,13 +217,13 @@ void TerminalCanvas::line(NormalisedPoint from, NormalisedPoint to, Dot from_dot
   const int steps = std::max(dx, -dy);
   if (steps == 0) {
     set_dot(x0, y0, to);
-    set_dot(x0, y0, from);
+    if (!skip_first) set_dot(x0, y0, from);
     return;
   }
   Along along_x(from.x, to.x, steps);
   Along along_y(from.y, to.y, steps);
-  for (;;) {
-    set_dot(x0, y0, {along_x.value(), along_y.value()});
+  for (bool first = true;; first = false) {
+    if (!first || !skip_first) set_dot(x0, y0, {along_x.value(), along_y.value()});
     if (x0 == x1 && y0 == y1) return;
     along_x.step();
     along_y.step();

@@ -93,7 +93,7 @@ class TerminalCanvas {
     int y;
   };
   void polyline(const std::vector<NormalisedPoint>& points);
-  void line(NormalisedPoint from, NormalisedPoint to, Dot from_dot, Dot to_dot);
+  void line(NormalisedPoint from, NormalisedPoint to, Dot from_dot, Dot to_dot, bool skip_first);
   void text(NormalisedPoint at, const std::string& characters, const TextMetrics& metrics);
   int continued_column(int row, NormalisedPoint at, const TextSpan& span,
                        const TextMetrics& metrics) const;

@@ -111,7 +111,11 @@ int TerminalTextGrid::panel_erased(NormalisedPoint low, NormalisedPoint high) co
 }
 
 int TerminalTextGrid::dot_row(int y) const {
-  const int linear = pixel_y(y, kDotRows * rows_);
+  // pixel_y in whole numbers (the same value: the product is exact either way, and shifting a
+  // signed number right rounds it down): a curve maps hundreds of points a statement.
+  static_assert(kNormalisedExtent == 1 << 15);
+  const int linear =
+      static_cast<int>((static_cast<long long>(kNormalisedMax - y) * (kDotRows * rows_)) >> 15);
   const int p = panels_ ? panel_at(y) : -1;
   if (p < 0) return linear;
   // The band, base to top, onto the dots of the panel's rows, bottom dot to top dot.
