@@ -3,13 +3,15 @@
 // bits as in U+2800 to U+28FF), drawn with Bresenham between the dots of their points; text is
 // opaque, one character a cell, at the rows and columns of a TerminalTextGrid
 // (terminal_text_grid.h, which also gives the dots' mapping). A text drawn in a panel's band
-// after that panel's erase (the display erases a panel, then plots it) is that panel's label. Each
-// dot keeps the box of the points of the lines it stands for; a fill erases the dots whose box lies
-// inside its rectangle, and the characters placed from inside it. So an erase never takes a dot of
-// a line that lies outside it, as the frame's edges do beside the areas the display erases, however
-// coarse the terminal. Drawing a picture item by item and drawing it again from its pruned Picture
-// (a resize) give the same cells, but where a dot lit by two lines outlived a fill that dropped one
-// of them: its box still holds the dropped line's points.
+// after that panel's erase (the display erases a panel, then plots it) is that panel's label. A
+// text that starts within half a character of a character already on its row starts in that
+// character's cell, so that the line editor's keys, each drawn with the cursor at the cursor's
+// place, follow one a cell. Each dot keeps the box of the points of the lines it stands for; a fill
+// erases the dots whose box lies inside its rectangle, and the characters placed from inside it. So
+// an erase never takes a dot of a line that lies outside it, as the frame's edges do beside the
+// areas the display erases, however coarse the terminal. Drawing a picture item by item and drawing
+// it again from its pruned Picture (a resize) give the same cells, but where a dot lit by two lines
+// outlived a fill that dropped one of them: its box still holds the dropped line's points.
 
 #include <cstdint>
 #include <string>
