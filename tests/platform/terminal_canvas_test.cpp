@@ -240,22 +240,18 @@ struct ScreenClass {
   int upper_separator, lower_separator;
   NormalisedPoint message;
   int message_length;
-  bool centre_zero;  // "0" under A's centre tick
+  bool centre_zero;      // "0" under A's centre tick
+  int older_y, newer_y;  // the history lines
 };
 
+// clang-format off
 constexpr ScreenClass kClasses[] = {
-    {"90-column", {370, 750}, {5000, 14200, 23400}, 8400, 750, 3900, 2850, {100, 3050}, 89, true},
-    {"80-column",
-     {410, 1600},
-     {7600, 15900, 24200},
-     7900,
-     1600,
-     7300,
-     5400,
-     {200, 5600},
-     79,
-     false},
+    {"90-column", {370, 750}, {5000, 14200, 23400}, 8400, 750, 3900, 2850, {100, 3050}, 89, true,
+     1750, 900},
+    {"80-column", {410, 1600}, {7600, 15900, 24200}, 7900, 1600, 7300, 5400, {200, 5600}, 79,
+     false, 3300, 1700},
 };
+// clang-format on
 
 void draw_frame(TerminalCanvas& canvas, const ScreenClass& k) {
   canvas.draw(line_item({{0, k.lower_separator}, {32767, k.lower_separator}}), k.cell);
@@ -311,6 +307,48 @@ int row_holding(const TerminalCanvas& canvas, const std::string& text) {
 }
 
 }  // namespace panels
+
+// At every height from 24 to 100 rows, in both classes, the message line, the history lines and
+// the input line each have a row, under the upper separator's; where the rows under it leave
+// room for all five, the lower separator shows on a row of its own too, between the message
+// line and the history.
+TEST(TerminalCanvas, SeparatorsMessageAndHistoryRowsAtEveryHeight) {
+  using namespace panels;
+  for (const ScreenClass& k : kClasses) {
+    const int columns = k.message_length == 89 ? 89 : 80;
+    for (int rows = 24; rows <= 100; ++rows) {
+      SCOPED_TRACE(std::string(k.name) + " at " + std::to_string(rows) + " rows");
+      TerminalCanvas canvas(columns, rows);
+      draw_frame(canvas, k);
+      canvas.draw(
+          text_item(k.message, std::string(static_cast<std::size_t>(k.message_length), 'M')),
+          k.cell);
+      canvas.draw(text_item({0, k.older_y}, "OLDER"), k.cell);
+      canvas.draw(text_item({0, k.newer_y}, "NEWER"), k.cell);
+      canvas.draw(text_item({0, 0}, "_"), k.cell);
+      // The separators' rows: those below the top row with dots in the middle column.
+      std::vector<int> separators;
+      for (int r = 1; r < rows; ++r)
+        if (canvas.row_text(r, false)[static_cast<std::size_t>(columns / 2)] != ' ' &&
+            canvas.row_text(r, false).find('M') == std::string::npos &&
+            canvas.row_text(r, false).find('_') == std::string::npos)
+          separators.push_back(r);
+      ASSERT_FALSE(separators.empty());
+      const int upper = separators.front();
+      const int message = row_holding(canvas, "MMMM");
+      const int older = row_holding(canvas, "OLDER");
+      const int newer = row_holding(canvas, "NEWER");
+      EXPECT_GT(message, upper);
+      EXPECT_EQ(row_holding(canvas, "_"), rows - 1);
+      if (rows - 1 < upper + 5) continue;
+      ASSERT_EQ(separators.size(), 2u);
+      EXPECT_GT(separators[1], message);
+      EXPECT_GT(older, separators[1]);
+      EXPECT_GT(newer, older);
+      EXPECT_GT(rows - 1, newer);
+    }
+  }
+}
 
 // At every height from 24 to 100 rows, 80, 89 and 200 columns wide (scaled, one cell a
 // character position, two cells a position), in both classes, each panel's curve, axes and

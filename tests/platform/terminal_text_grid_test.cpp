@@ -52,7 +52,9 @@ TEST(TerminalTextGrid, RowsOfTheTwoClasses) {
         {1750, 23},
         {900, 23},
         {0, 23}}},
-      // Taller than the band goes: linear rows, the message line held off the upper separator.
+      // Taller than the band goes: linear rows, the message line held off the upper separator
+      // (row 44). The lower separator's dots (row 45 on the linear scale) move to row 46, so
+      // the message line keeps row 45 to itself, and the older history line goes under them.
       {kNinetyColumnCell,
        {100, 50},
        false,
@@ -62,7 +64,7 @@ TEST(TerminalTextGrid, RowsOfTheTwoClasses) {
         {27300, 7},
         {12650, 30},
         {3050, 45},
-        {1750, 46},
+        {1750, 47},
         {900, 48},
         {0, 49}}},
       // The 80-column class at its size: HELP's 13 lines 1750 apart on rows 3 to 15; the

@@ -12,6 +12,8 @@ constexpr int kDotColumns = 2;  // dots across a cell
 constexpr int kErasedPanelLeft = 200;
 constexpr int kErasedPanelRight = 32600;
 constexpr int kErasedAbovePanel = 100;
+// The rows under the lower separator: the two history lines and the input line.
+constexpr int kRowsUnderLowerSeparator = 3;
 
 // The row whose lower edge is nearest y: row r spans from 32768 - (r + 1) * 32768 / rows up.
 int nearest_row(int y, int rows) {
@@ -57,6 +59,13 @@ TerminalTextGrid::TerminalTextGrid(int columns, int rows, const TextMetrics& cel
   plan_panels();
   upper_row_ = dot_cell_row(layout_->upper_separator_y, rows_);
   lower_row_ = dot_cell_row(layout_->lower_separator_y, rows_);
+  // Separators on one row or on neighbouring ones leave the message line none of its own: the
+  // lower one then moves down to the row after the message line's, where that leaves a row each
+  // for the two history lines and the input line.
+  if (lower_row_ < upper_row_ + 2 && upper_row_ + 2 + kRowsUnderLowerSeparator <= rows_ - 1) {
+    lower_shift_ = upper_row_ + 2 - lower_row_;
+    lower_row_ += lower_shift_;
+  }
   const int last_line = layout_->band_lines - 1;
   band_ = rows_ >= layout_->band_min_rows && rows_ <= layout_->band_max_rows &&
           upper_row_ - 1 >= layout_->band_lines;
@@ -116,6 +125,7 @@ int TerminalTextGrid::dot_row(int y) const {
   static_assert(kNormalisedExtent == 1 << 15);
   const int linear =
       static_cast<int>((static_cast<long long>(kNormalisedMax - y) * (kDotRows * rows_)) >> 15);
+  if (lower_shift_ > 0 && y <= layout_->lower_separator_y) return linear + kDotRows * lower_shift_;
   const int p = panels_ ? panel_at(y) : -1;
   if (p < 0) return linear;
   // The band, base to top, onto the dots of the panel's rows, bottom dot to top dot.
@@ -142,7 +152,8 @@ int TerminalTextGrid::row(int y) const {
   if (y >= layout_->upper_separator_y) return plot_row(y);
   if (y >= layout_->lower_separator_y) return message_row(y);
   // The history rows and the input line: below the message line's rows, on the canvas.
-  const int below_message = message_row(layout_->upper_separator_y - 1) + 1;
+  int below_message = message_row(layout_->upper_separator_y - 1) + 1;
+  if (lower_shift_ > 0) below_message = lower_row_ + 1;
   return std::min(std::max(linear_row(y), below_message), rows_ - 1);
 }
 

@@ -41,7 +41,10 @@
 //     80-column class); at other heights lines one step apart may share a row (fewer rows) or
 //     leave a blank row between them (more rows).
 //   - The message line, y from the lower separator up to the upper one: its linear row, held
-//     between U + 1 and L - 1 (U + 1 when the separators leave no row between them).
+//     between U + 1 and L - 1 (U + 1 when the separators leave no row between them). Where the
+//     separators fall on one row or neighbouring ones and the rows under U leave room for the
+//     message line, the lower separator, the two history lines and the input line, a row each,
+//     the lower separator (its dots, and every y at or below it) moves down to U + 2.
 //   - Below the lower separator (the history rows and the input line): the linear row, held
 //     between the row after the message line's and the last row.
 // Text at y outside 0 to 32767 keeps its linear row.
@@ -141,6 +144,7 @@ class TerminalTextGrid {
   const ScreenTextLayout* layout_;
   int upper_row_ = 0;  // the rows of the separators' dots
   int lower_row_ = 0;
+  int lower_shift_ = 0;  // rows the lower separator's dots move down (see the constructor)
   bool band_ = false;
   int first_band_row_ = 0;
   bool panels_ = false;  // the panels have rows of their own
