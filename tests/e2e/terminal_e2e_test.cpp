@@ -193,9 +193,10 @@ class TerminalRun {
   std::string socket_path_;
 };
 
-// Where A's panel shows at a terminal size: the rows of its labels (the nearest rows to their
-// y: max 12650, name 8825, min 5187), the column of its axis (x = 4000) and of the right border,
-// the last column the drawing takes (89 of them from 89 to 177 columns).
+// Where A's panel shows at a terminal size: the rows of its labels (max 12650, name 8825, min
+// 5187; the panel takes the rows inside its band, 5000 to 13400, and a label the row its cell's
+// middle falls in), the column of its axis (x = 4000) and of the right border, the last column
+// the drawing takes (89 of them from 89 to 177 columns).
 struct PanelRows {
   int height;
   std::size_t max_row, name_row, min_row, axis_column, border_column;
@@ -233,7 +234,7 @@ TEST_F(TerminalTest, DrawsMessagesAndRedrawsOnResize) {
   run.start_up();
   run.type("A=SINX");
   run.keys("Enter");
-  const PanelRows small{50, 30, 36, 41, 10, 88};
+  const PanelRows small{50, 30, 35, 41, 10, 88};
   ASSERT_TRUE(run.wait_for([&](const std::vector<Row>& rows) {
     return rows.size() == 50 && squeezed(rows[small.min_row], 1, small.axis_column) == "-1";
   }));
@@ -242,15 +243,18 @@ TEST_F(TerminalTest, DrawsMessagesAndRedrawsOnResize) {
   run.type("FOO");
   run.keys("Enter");
   EXPECT_TRUE(run.wait_for_text("FUNCTION NOT FOUND"));
-  // Each character takes one cell: the message line reads as typed, to the border's column, on
-  // the row under the upper separator's (row 44).
-  EXPECT_EQ(ascii(run.screen()[45]), "FUNCTION NOT FOUND" + std::string(62, ' ') + "VEXA v1.5");
+  // Each character takes one cell: the message line reads as typed, on the row under the upper
+  // separator's (row 44), from the cell right of the frame's left edge.
+  const Row message = run.screen()[45];
+  ASSERT_FALSE(message.empty());
+  EXPECT_TRUE(is_braille(message[0]));
+  EXPECT_EQ(ascii(message.substr(1)), "FUNCTION NOT FOUND" + std::string(62, ' ') + "VEXA v1.5");
   run.type("COMPLEX ON");
   run.keys("Enter");
   EXPECT_TRUE(run.wait_for_text("*COMPLEX*"));
 
   run.resize(120, 60);
-  const PanelRows large{60, 36, 43, 50, 10, 88};
+  const PanelRows large{60, 36, 42, 49, 10, 88};
   ASSERT_TRUE(run.wait_for([&](const std::vector<Row>& rows) {
     return rows.size() == 60 && squeezed(rows[large.min_row], 1, large.axis_column) == "-1";
   }));
@@ -462,6 +466,134 @@ TEST(TerminalTextLayout, IsWhereTheDisplayDraws) {
   }
 }
 
+// Whether columns [first, last) of a row hold no dots and no characters.
+bool blank(const Row& row, std::size_t first, std::size_t last) {
+  for (std::size_t c = first; c < std::min(last, row.size()); ++c)
+    if (row[c] != ' ' && row[c] != 0x2800) return false;
+  return true;
+}
+
+// In 80 x 24 with the 80-column class each panel keeps to its rows: after B=GAUSS, whose peak
+// reaches B's top, C=FT(A) is flat (A is 0), and C's rows (1 to 5) show only its labels, left of
+// the axis (column 9), and its line on the bottom row; the row between C and B (6) is empty up to
+// the border (column 79). The summary's prompt on the message line (row 19) keeps off the
+// frame's left edge.
+TEST_F(TerminalTest, PanelsKeepToTheirRowsIn80x24) {
+  VexaSession session(kCgaAssign);
+  TerminalRun run(session, 80, 24);
+  ASSERT_TRUE(run.wait_for_text("V E X A"));
+  run.keys("Enter");
+  ASSERT_TRUE(run.wait_for_text("What comes next"));
+  run.keys("Enter");
+  ASSERT_TRUE(run.wait_for_text("Press any key to continue"));
+  ASSERT_TRUE(run.wait_for([](const std::vector<Row>& rows) {
+    return rows.size() == 24 && rows[19].size() > 26 && is_braille(rows[19][0]) &&
+           ascii(rows[19].substr(1, 25)) == "Press any key to continue";
+  }));
+  run.keys("Enter");
+  run.type("B=GAUSS");
+  run.keys("Enter");
+  run.type("C=FT(A)");
+  run.keys("Enter");
+  ASSERT_TRUE(run.wait_for([](const std::vector<Row>& rows) {
+    return rows.size() == 24 && squeezed(rows[21], 0, rows[21].size()) == "B=GAUSS" &&
+           squeezed(rows[22], 0, rows[22].size()) == "C=FT(A)";
+  }));
+  const std::vector<Row> rows = run.screen();
+  constexpr std::size_t kAxis = 9, kBorder = 79;
+  EXPECT_EQ(squeezed(rows[1], 1, kAxis), "0");
+  EXPECT_EQ(squeezed(rows[3], 1, kAxis), "C");
+  EXPECT_EQ(squeezed(rows[5], 1, kAxis), "0");
+  for (std::size_t r = 1; r <= 6; ++r) {
+    SCOPED_TRACE(r);
+    ASSERT_EQ(rows[r].size(), kBorder + 1);
+    if (r <= 5) {
+      EXPECT_TRUE(is_braille(rows[r][kAxis]));
+    }
+    if (r != 5) {
+      EXPECT_TRUE(blank(rows[r], kAxis + 1, kBorder)) << ascii(rows[r]);
+    }
+  }
+  // The bottom axis reaches x 29600, column 72.
+  for (std::size_t c = kAxis; c <= 72; ++c) EXPECT_TRUE(is_braille(rows[5][c])) << c;
+  // B's curve reaches its top row (7), where its maximum label stands.
+  EXPECT_FALSE(blank(rows[7], kAxis + 1, kBorder));
+  EXPECT_EQ(squeezed(rows[7], 1, kAxis), "1");
+}
+
+// In 200 x 60 (each character position two cells) texts read in consecutive cells: the line
+// being typed, the history and the message line's indicator.
+TEST_F(TerminalTest, TextsReadWithoutGapsIn200x60) {
+  VexaSession session;
+  TerminalRun run(session, 200, 60);
+  run.start_up();
+  run.type("B=GAUSS");
+  // A row that reads the text from its first column to its end, or that holds it.
+  auto on_some_row = [&](const std::string& text, bool whole) {
+    return run.wait_for([&](const std::vector<Row>& rows) {
+      for (const Row& row : rows)
+        if (whole ? ascii(row) == text : ascii(row).find(text) != std::string::npos) return true;
+      return false;
+    });
+  };
+  EXPECT_TRUE(on_some_row("B=GAUSS_", true));
+  run.keys("Enter");
+  run.type("COMPLEX ON");
+  run.keys("Enter");
+  EXPECT_TRUE(on_some_row("*COMPLEX*", false));
+  EXPECT_TRUE(on_some_row("B=GAUSS", true));
+  EXPECT_TRUE(on_some_row("COMPLEX ON", true));
+}
+
+// The write calls a process has made, from its /proc/PID/io (-1 where it cannot be read).
+long long writes_of(const std::string& pid) {
+  std::istringstream io(read_file("/proc/" + pid + "/io"));
+  for (std::string name; io >> name;) {
+    long long value = 0;
+    io >> value;
+    if (name == "syscw:") return value;
+  }
+  return -1;
+}
+
+// The terminal gets each frame in one write: a key's echo is one, a statement's refresh after
+// its Enter at most 3 (counted by the kernel for the vexa process; each count is read once the
+// pane shows what the keys drew, and the next key's count holds any write that came later).
+TEST_F(TerminalTest, EachFrameIsOneWrite) {
+  VexaSession session;
+  TerminalRun run(session, 89, 44);
+  run.start_up();
+  const std::string pid = run.wait_for_file("vexa.pid");
+  ASSERT_FALSE(pid.empty());
+  const std::string vexa = pid.substr(0, pid.size() - 1);
+  ASSERT_TRUE(run.wait_for(
+      [](const std::vector<Row>& rows) { return rows.size() == 44 && ascii(rows[43]) == "_"; }));
+  long long before = writes_of(vexa);
+  if (before < 0) GTEST_SKIP() << "no /proc/PID/io here";
+  std::string typed;
+  for (char key : std::string("A=SINX")) {
+    typed += key;
+    run.type(std::string(1, key));
+    ASSERT_TRUE(run.wait_for([&](const std::vector<Row>& rows) {
+      return rows.size() == 44 && ascii(rows[43]) == typed + "_";
+    }));
+    const long long now = writes_of(vexa);
+    EXPECT_EQ(now - before, 1) << typed;
+    before = now;
+  }
+  run.keys("Enter");
+  ASSERT_TRUE(run.wait_for([](const std::vector<Row>& rows) {
+    return rows.size() == 44 && ascii(rows[42]) == "A=SINX" && ascii(rows[43]) == "_" &&
+           shows(rows, "-1");
+  }));
+  const long long after_statement = writes_of(vexa);
+  EXPECT_LE(after_statement - before, 3);
+  run.type("B");
+  ASSERT_TRUE(run.wait_for(
+      [](const std::vector<Row>& rows) { return rows.size() == 44 && ascii(rows[43]) == "B_"; }));
+  EXPECT_LE(writes_of(vexa) - before, 4);
+}
+
 // Where the locale is not UTF-8 the lines are ASCII marks: no byte of the screen is outside ASCII.
 TEST_F(TerminalTest, AsciiMarksWithoutAUtf8Locale) {
   VexaSession session;
@@ -469,7 +601,7 @@ TEST_F(TerminalTest, AsciiMarksWithoutAUtf8Locale) {
   run.start_up(is_ascii_mark);
   run.type("A=SINX");
   run.keys("Enter");
-  const PanelRows small{50, 30, 36, 41, 10, 88};
+  const PanelRows small{50, 30, 35, 41, 10, 88};
   ASSERT_TRUE(run.wait_for([&](const std::vector<Row>& rows) {
     return rows.size() == 50 && squeezed(rows[small.min_row], 1, small.axis_column) == "-1";
   }));

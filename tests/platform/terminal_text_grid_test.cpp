@@ -52,7 +52,9 @@ TEST(TerminalTextGrid, RowsOfTheTwoClasses) {
         {1750, 23},
         {900, 23},
         {0, 23}}},
-      // Taller than the band goes: linear rows, the message line held off the upper separator.
+      // Taller than the band goes: linear rows, the message line held off the upper separator
+      // (row 44). The lower separator's dots (row 45 on the linear scale) move to row 46, so
+      // the message line keeps row 45 to itself, and the older history line goes under them.
       {kNinetyColumnCell,
        {100, 50},
        false,
@@ -62,7 +64,7 @@ TEST(TerminalTextGrid, RowsOfTheTwoClasses) {
         {27300, 7},
         {12650, 30},
         {3050, 45},
-        {1750, 46},
+        {1750, 47},
         {900, 48},
         {0, 49}}},
       // The 80-column class at its size: HELP's 13 lines 1750 apart on rows 3 to 15; the
@@ -97,53 +99,52 @@ TEST(TerminalTextGrid, RowsOfTheTwoClasses) {
   }
 }
 
-// Characters take the cells of their nearest character position (k cells each where the
-// terminal has k times the class's positions), else the column holding their x; in the plot
-// area never the frame's first or last column.
-TEST(TerminalTextGrid, ColumnsOfTheTwoClasses) {
+// A text starts at its nearest character position (k cells each where the terminal has k times
+// the class's positions), else at the column holding its x, and its characters follow one a
+// cell; in the plot area and the message line never on the frame's first column, in the plot
+// area never on its last. A value label ends in the cell left of the axis.
+TEST(TerminalTextGrid, SpansOfTheTwoClasses) {
   const struct {
     TextMetrics cell;
     int columns;
     NormalisedPoint at;
-    int index;
-    int column;  // -1: not shown
+    int length;
+    int panel;
+    TextSpan span;
   } cases[] = {
-      // 80-column class, 80 columns: HELP and the summary at x 400 start in column 1; the hint
-      // at x 200, in the plot area, too, but the message line at x 200 in column 0. A 79th
-      // character of a line at 400 would take the right edge's column and is cut.
-      {kEightyColumnCell, 80, {400, 30000}, 0, 1},
-      {kEightyColumnCell, 80, {400, 30000}, 77, 78},
-      {kEightyColumnCell, 80, {400, 30000}, 78, -1},
-      {kEightyColumnCell, 80, {200, 9000}, 0, 1},
-      {kEightyColumnCell, 80, {200, 9000}, 39, 40},
-      {kEightyColumnCell, 80, {200, 5600}, 0, 0},
-      {kEightyColumnCell, 80, {200, 5600}, 78, 78},
-      {kEightyColumnCell, 80, {2000, 10750}, 0, 5},  // the name label
-      {kEightyColumnCell, 80, {461, 0}, 0, 1},       // the line editor's second character
-      // 90-column class, 89 and 178 columns: the message line from column 0 to the last.
-      {kNinetyColumnCell, 89, {100, 3050}, 0, 0},
-      {kNinetyColumnCell, 89, {100, 3050}, 88, 88},
-      {kNinetyColumnCell, 89, {2000, 30000}, 0, 5},
-      {kNinetyColumnCell, 89, {416, 0}, 0, 1},
-      {kNinetyColumnCell, 178, {2000, 30000}, 1, 12},
-      {kNinetyColumnCell, 178, {100, 3050}, 88, 176},
-      // 90-column class, 80 columns: scaled, so the message line's 3rd and 4th characters share
-      // column 2 ("FUCTION"); in the plot area a text moves off column 0 and is cut before 79.
-      {kNinetyColumnCell, 80, {2000, 30000}, 0, 4},
-      {kNinetyColumnCell, 80, {100, 3050}, 2, 2},
-      {kNinetyColumnCell, 80, {100, 3050}, 3, 2},
-      {kNinetyColumnCell, 80, {100, 3050}, 4, 3},
-      {kNinetyColumnCell, 80, {100, 3050}, 88, 79},
-      {kNinetyColumnCell, 80, {0, 20000}, 0, 1},
-      {kNinetyColumnCell, 80, {31900, 20000}, 1, 78},
-      {kNinetyColumnCell, 80, {31900, 20000}, 2, -1},
-      {kNinetyColumnCell, 80, {32500, 0}, 1, -1},  // past the right edge
+      // 80-column class, 80 columns: HELP and the summary at x 400 start in column 1, and may
+      // reach column 78; the hint at x 200, in the plot area, too; the message line at x 200
+      // from column 1 to the terminal's last; the input line from column 0.
+      {kEightyColumnCell, 80, {400, 30000}, 78, -1, {1, 1, 78}},
+      {kEightyColumnCell, 80, {200, 9000}, 40, -1, {1, 1, 78}},
+      {kEightyColumnCell, 80, {200, 5600}, 79, -1, {1, 1, 79}},
+      {kEightyColumnCell, 80, {2000, 10750}, 1, 0, {5, 1, 78}},  // the name label
+      {kEightyColumnCell, 80, {461, 0}, 2, -1, {1, 0, 79}},      // the line editor's second key
+      // A's value label "-1" (x 3800 - 2 w) ends left of the axis at x 4000, dot 19 of 160:
+      // column 9.
+      {kEightyColumnCell, 80, {2980, 8000}, 2, 0, {7, 1, 78}},
+      // 90-column class, 89 and 178 columns.
+      {kNinetyColumnCell, 89, {100, 3050}, 89, -1, {1, 1, 88}},
+      {kNinetyColumnCell, 89, {2000, 30000}, 10, -1, {5, 1, 87}},
+      {kNinetyColumnCell, 89, {416, 0}, 2, -1, {1, 0, 88}},
+      {kNinetyColumnCell, 178, {2000, 30000}, 10, -1, {10, 1, 176}},
+      {kNinetyColumnCell, 200, {100, 3050}, 89, -1, {1, 1, 199}},
+      // The axis at x 4000 is in column 21 of 178 (dot 43): "-1" takes 19 and 20.
+      {kNinetyColumnCell, 178, {3060, 5187}, 2, 0, {19, 1, 176}},
+      {kNinetyColumnCell, 89, {3060, 5187}, 2, 0, {8, 1, 87}},
+      // Not a label (no panel plotted): at its position.
+      {kNinetyColumnCell, 89, {3060, 5187}, 2, -1, {8, 1, 87}},
+      // 90-column class, 80 columns: scaled; in the plot area a text moves off column 0.
+      {kNinetyColumnCell, 80, {2000, 30000}, 10, -1, {4, 1, 78}},
+      {kNinetyColumnCell, 80, {0, 20000}, 3, -1, {1, 1, 78}},
+      {kNinetyColumnCell, 80, {31900, 0}, 3, -1, {77, 0, 79}},
   };
   for (const auto& c : cases) {
     TerminalTextGrid grid(c.columns, 24, c.cell);
-    EXPECT_EQ(grid.column(c.at, c.index), c.column)
-        << c.cell.char_width << " at " << c.columns << ": " << c.at.x << "," << c.at.y << " ["
-        << c.index << "]";
+    const TextSpan span = grid.span(c.at, c.length, c.panel);
+    EXPECT_EQ(std::vector<int>({span.first, span.low, span.last}),
+              std::vector<int>({c.span.first, c.span.low, c.span.last}))
+        << c.cell.char_width << " at " << c.columns << ": " << c.at.x << "," << c.at.y;
   }
 }
 
@@ -154,9 +155,9 @@ int dot_cell_row(int y, int rows) {
 
 // What the rows promise at every terminal height, for each class: rows grow as y falls; text in
 // the plot area stays between the frame's top edge and its bottom edge; the message line has a
-// row of its own, off the separators where they leave room; a panel label lies within one row of
-// the rows its character cell covers linearly; where the band is used, HELP's lines take one
-// row each.
+// row of its own, off the separators where they leave room; a text at a label's y that is no
+// label (its panel not being plotted) lies within one row of the rows its character cell covers
+// linearly; where the band is used, HELP's lines take one row each.
 TEST(TerminalTextGrid, RowsKeepTheirPromisesAtEveryHeight) {
   const struct {
     TextMetrics cell;
@@ -215,8 +216,9 @@ TEST(TerminalTextGrid, OtherCellsAreLinear) {
   TerminalTextGrid grid(10, 5, cell);
   EXPECT_EQ(grid.row(13107), 2);
   EXPECT_EQ(grid.row(32767), -1);
-  EXPECT_EQ(grid.column({0, 30000}, 0), 0);
-  EXPECT_EQ(grid.column({0, 30000}, 9), 9);
+  EXPECT_EQ(grid.span({0, 30000}, 10, -1).first, 0);
+  EXPECT_EQ(grid.span({0, 30000}, 10, -1).last, 9);
+  EXPECT_EQ(grid.dot_row(13107), 11);
 }
 
 }  // namespace

@@ -40,9 +40,9 @@ LoadedCurses load() {
       find(handle, "wgetch", c.wgetch, e) && find(handle, "beep", c.beep, e) &&
       find(handle, "werase", c.werase, e) && find(handle, "wrefresh", c.wrefresh, e) &&
       find(handle, "wmove", c.wmove, e) && find(handle, "waddch", c.waddch, e) &&
-      find(handle, "wadd_wch", c.wadd_wch, e) && find(handle, "setcchar", c.setcchar, e) &&
-      find(handle, "stdscr", c.standard_screen, e) && find(handle, "COLS", c.columns, e) &&
-      find(handle, "LINES", c.lines, e);
+      find(handle, "clearok", c.clearok, e) && find(handle, "tiparm", c.tiparm, e) &&
+      find(handle, "stdscr", c.standard_screen, e) && find(handle, "curscr", c.current_screen, e) &&
+      find(handle, "COLS", c.columns, e) && find(handle, "LINES", c.lines, e);
   return curses;
 }
 

@@ -33,9 +33,10 @@ struct CursesLibrary {
   decltype(&::wrefresh) wrefresh;          ///< puts a window's changes on the terminal
   decltype(&::wmove) wmove;                ///< moves a window's cursor
   decltype(&::waddch) waddch;              ///< writes a character
-  decltype(&::wadd_wch) wadd_wch;          ///< writes a wide character
-  decltype(&::setcchar) setcchar;          ///< makes a wide character cell
+  decltype(&::clearok) clearok;            ///< the next refresh clears and repaints all
+  decltype(&::tiparm) tiparm;              ///< a capability with its parameters put in
   WINDOW** standard_screen;                ///< stdscr
+  WINDOW** current_screen;                 ///< curscr: what curses takes the terminal to show
   int* columns;                            ///< COLS
   int* lines;                              ///< LINES
 };

@@ -1,6 +1,7 @@
 #include "platform/screen/terminal_screen.h"
 
 #include <langinfo.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,7 +19,7 @@ namespace {
 
 // Esc alone is delivered after this long without the rest of an escape sequence.
 constexpr int kEscapeDelayMs = 25;
-constexpr char32_t kBrailleBlank = 0x2800;
+constexpr int kLastByte = 255;
 
 // The curses calls, once start() has loaded the library.
 const CursesLibrary& calls() {
@@ -63,16 +64,21 @@ void put_character(int row, int column, char ch) {
   calls().waddch(window(), static_cast<unsigned char>(ch));
 }
 
-void put_cell(int row, int column, const CanvasCell& cell, bool utf8) {
-  if (cell.character == 0 && cell.dots != 0 && utf8) {
-    const wchar_t braille[2] = {static_cast<wchar_t>(kBrailleBlank + cell.dots), L'\0'};
-    cchar_t shown;
-    calls().setcchar(&shown, braille, A_NORMAL, 0, nullptr);
-    calls().wmove(window(), row, column);
-    calls().wadd_wch(window(), &shown);
-    return;
-  }
-  put_character(row, column, cell_text(cell, false)[0]);
+// The terminal's cursor addressing (cup), or "" where its type has none that takes a row and
+// a column.
+std::string cursor_addressing() {
+  const char* cap = calls().tigetstr("cup");
+  if (cap == nullptr || cap == reinterpret_cast<const char*>(-1)) return "";
+  return calls().tiparm(cap, 0, 0) != nullptr ? cap : "";
+}
+
+// Blanks the terminal through curses, which then knows it blank: the cells drawn since are
+// written by the back end itself, and curses, left with a blank window it has shown, writes
+// nothing more until the text screen comes back.
+void blank_terminal() {
+  calls().werase(window());
+  calls().clearok(*calls().current_screen, TRUE);
+  calls().wrefresh(window());
 }
 
 }  // namespace
@@ -114,15 +120,17 @@ std::unique_ptr<TerminalScreen> TerminalScreen::start(std::FILE* in, std::FILE* 
   c.set_escdelay(kEscapeDelayMs);
   c.curs_set(0);
   return std::unique_ptr<TerminalScreen>(
-      new TerminalScreen(std::move(restore), std::move(curses), fileno(out)));
+      new TerminalScreen(std::move(restore), std::move(curses), fileno(in), fileno(out)));
 }
 
 TerminalScreen::TerminalScreen(std::unique_ptr<TerminalRestore> restore,
-                               std::unique_ptr<Curses> curses, int out_fd)
+                               std::unique_ptr<Curses> curses, int in_fd, int out_fd)
     : restore_(std::move(restore)),
       curses_(std::move(curses)),
+      in_fd_(in_fd),
       out_fd_(out_fd),
       utf8_(locale_is_utf8()),
+      cursor_addressing_(cursor_addressing()),
       canvas_(terminal_columns(), terminal_rows()) {}
 
 TerminalScreen::~TerminalScreen() {
@@ -153,13 +161,19 @@ int TerminalScreen::read_key() {
     return code;
   }
   for (;;) {
-    show();
+    // Keys typed ahead (a paste, or keys faster than the screen) are taken before the screen is
+    // shown again, as curses' own refresh does: the frame then shows them all at once.
+    if (!key_waiting()) show();
     errno = 0;
     int key = calls().wgetch(window());
     if (key == ERR) {
       if (errno == EINTR) continue;
       return kEndOfInput;  // end of input, or the terminal has hung up
     }
+    // A key of one byte took one byte from the terminal's queue; curses may have read further
+    // for any other (an escape sequence), so the queue is asked again.
+    bytes_waiting_ =
+        key >= 0 && key <= kLastByte && key != kEscape ? std::max(bytes_waiting_ - 1, 0) : 0;
     if (key == KEY_RESIZE) {
       resized();
       continue;
@@ -169,6 +183,16 @@ int TerminalScreen::read_key() {
     pending_scan_code_ = dos.second;
     return dos.code;
   }
+}
+
+// The bytes the terminal's queue held when last asked, less the bytes taken since, are there
+// still: only when none are known is the queue asked again.
+bool TerminalScreen::key_waiting() {
+  if (bytes_waiting_ > 0) return true;
+  int queued = 0;
+  if (ioctl(in_fd_, FIONREAD, &queued) != 0) queued = 0;
+  bytes_waiting_ = std::max(queued, 0);
+  return bytes_waiting_ > 0;
 }
 
 void TerminalScreen::bell() {
@@ -200,7 +224,7 @@ void TerminalScreen::open() {
   end_console_line();
   picture_.open();
   graphics_ = true;
-  calls().werase(window());
+  blank_terminal();
   canvas_.resize(terminal_columns(), terminal_rows());
 }
 
@@ -236,7 +260,10 @@ void TerminalScreen::draw_last_item() {
 }
 
 void TerminalScreen::resized() {
-  calls().werase(window());
+  // Curses repaints after a resize at its next refresh: that refresh comes now, before the
+  // canvas is written, and not at the next key read, after it.
+  blank_terminal();
+  cursor_sequences_.clear();
   canvas_.resize(terminal_columns(), terminal_rows());
   canvas_.draw_picture(picture_.picture(), picture_.metrics());
   text_changed_ = true;
@@ -248,26 +275,56 @@ void TerminalScreen::show() {
   } else {
     show_text_page();
   }
-  calls().wrefresh(window());
 }
 
+// The cells that show something else now, as one write: each run of them after the cursor
+// addressing of its first. The last cell of the last row is left alone, where writing could
+// scroll the terminal.
 void TerminalScreen::show_canvas() {
   // Cells outside the window (it shrank since the canvas was sized) are not written.
-  int rows = std::min(canvas_.rows(), terminal_rows());
-  int columns = std::min(canvas_.columns(), terminal_columns());
+  const int rows = std::min(canvas_.rows(), terminal_rows());
+  const int columns = std::min(canvas_.columns(), terminal_columns());
+  frame_.clear();
+  int next_row = -1;
+  int next_column = -1;
   for (int r = 0; r < rows; ++r) {
+    if (!canvas_.row_changed(r)) continue;
+    canvas_.mark_row_shown(r);
     for (int c = 0; c < columns; ++c) {
       const CanvasCell& cell = canvas_.cell(c, r);
       if (!cell.changed) continue;
-      put_cell(r, c, cell, utf8_);
+      const bool same = cell_look(cell) == cell.shown;
       canvas_.mark_shown(c, r);
+      if (same || cursor_addressing_.empty() || (r == rows - 1 && c == columns - 1)) continue;
+      if (r != next_row || c != next_column) frame_ += cursor_to(r, c);
+      append_cell_text(frame_, cell, utf8_);
+      next_row = r;
+      next_column = c + 1;
     }
   }
+  if (!frame_.empty()) write_all(out_fd_, frame_);
+}
+
+// The terminal type's addressing of a cell, kept for the size: working it out is most of the
+// cost of writing a frame.
+const std::string& TerminalScreen::cursor_to(int row, int column) {
+  const std::size_t columns = static_cast<std::size_t>(canvas_.columns());
+  const std::size_t size = static_cast<std::size_t>(canvas_.rows()) * columns;
+  if (cursor_sequences_.size() != size) cursor_sequences_.assign(size, {});
+  std::string& sequence =
+      cursor_sequences_[static_cast<std::size_t>(row) * columns + static_cast<std::size_t>(column)];
+  if (sequence.empty()) {
+    const char* cup = calls().tiparm(cursor_addressing_.c_str(), row, column);
+    if (cup != nullptr) sequence = cup;
+  }
+  return sequence;
 }
 
 void TerminalScreen::show_text_page() {
   if (!text_changed_) return;
   text_changed_ = false;
+  // The graphics screen may be on the terminal, written past curses: all is painted again.
+  calls().clearok(*calls().current_screen, TRUE);
   calls().werase(window());
   const int first = TextPage::first_shown_row(terminal_rows());
   int columns = std::min(TextPage::kColumns, terminal_columns());
@@ -277,6 +334,7 @@ void TerminalScreen::show_text_page() {
       put_character(r - first, c, shown_character(ch));
     }
   }
+  calls().wrefresh(window());
 }
 
 }  // namespace platform

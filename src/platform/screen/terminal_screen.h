@@ -3,12 +3,15 @@
 // shows the 80 x 25 text screen of the title pages at its top left; from then on the graphics
 // screen, scaled to the terminal's size, drawn on a TerminalCanvas (braille dots, or ASCII marks
 // where the locale is not UTF-8). A resize draws everything again from the picture the back end
-// keeps. Keys come raw (Ctrl-C is the key 3, not a signal). Console text is held while curses
-// owns the terminal and written out once the terminal is back in its normal mode.
+// keeps. The text screen is curses' own; the canvas's changed cells are written by the back end,
+// one write each time it shows them, since curses writes each run of cells apart. Keys come raw
+// (Ctrl-C is the key 3, not a signal). Console text is held while curses owns the terminal and
+// written out once the terminal is back in its normal mode.
 
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/screen/screen_picture.h"
 #include "platform/screen/terminal_canvas.h"
@@ -54,7 +57,9 @@ class TerminalScreen final : public ScreenBackend {
  private:
   struct Curses;  // the curses screen, ended by its destructor
   TerminalScreen(std::unique_ptr<TerminalRestore> restore, std::unique_ptr<Curses> curses,
-                 int out_fd);
+                 int in_fd, int out_fd);
+  bool key_waiting();
+  const std::string& cursor_to(int row, int column);
   void draw_last_item();
   void resized();
   void show_canvas();
@@ -64,11 +69,16 @@ class TerminalScreen final : public ScreenBackend {
 
   std::unique_ptr<TerminalRestore> restore_;
   std::unique_ptr<Curses> curses_;
+  int in_fd_;
   int out_fd_;
   bool utf8_;
-  bool graphics_ = false;  // showing the graphics screen, not the text screen
+  std::string cursor_addressing_;              // the terminal type's cup
+  std::string frame_;                          // the bytes of one showing of the canvas
+  std::vector<std::string> cursor_sequences_;  // cup of each cell, as first needed
+  bool graphics_ = false;                      // showing the graphics screen, not the text screen
   bool text_changed_ = true;
   int pending_scan_code_ = -1;  // the second code of an extended key
+  int bytes_waiting_ = 0;       // bytes known to wait in the terminal's input queue
   TextPage text_page_;
   ScreenPicture picture_;
   TerminalCanvas canvas_;
