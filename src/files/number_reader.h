@@ -32,13 +32,13 @@ class NumberReader {
   bool next(double& value);
 
  private:
-  /// The next item, as long as it is up to one byte more than the longest number; empty at the
-  /// end of the data.
-  std::string_view next_item();
+  /// Moves the unread bytes to the block's start and reads more after them; false when the data
+  /// has no more bytes.
+  bool refill();
 
-  /// Keeps the bytes from keep on at the start of the block and reads more after them; false
-  /// when the data has no more bytes.
-  bool refill(std::size_t keep);
+  /// Skips the white space before the next item and makes sure the block holds all of it, or
+  /// all the data there is; false at the end of the data.
+  bool skip_space();
 
   std::FILE* file_;
   std::unique_ptr<char[]> block_;
