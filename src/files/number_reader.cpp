@@ -49,11 +49,13 @@ bool convert_with_strtod(std::string_view item, double& value) {
 
 #if defined(__cpp_lib_to_chars)
 /// The library's from_chars reads the number in place, correctly rounded as strtod is, and finds
-/// its end as it goes. It reads what strtod reads in the "C" locale except a leading '+' (taken
-/// off here, and then no second sign) and hexadecimal, and it also takes NAN with a payload,
-/// which ends in ')' and is refused here; so its forms are this reader's. It leaves out-of-range
-/// values to the caller: those few (overflow to infinity, underflow to zero) are strtod's.
-const char* read_number(const char* first, const char* limit, double& value) {
+/// its end as it goes (inlined: the reader calls this for every item). It reads what strtod reads
+/// in the "C" locale except a leading '+' (taken off here, and then no second sign) and
+/// hexadecimal, and it also takes NAN with a payload, which ends in ')' and is refused here; so its
+/// forms are this reader's. It leaves out-of-range values to the caller: those few (overflow to
+/// infinity, underflow to zero) are strtod's.
+[[gnu::always_inline]] inline const char* read_number(const char* first, const char* limit,
+                                                      double& value) {
   const char* body = first;
   if (body < limit && *body == '+') {
     ++body;
@@ -73,7 +75,8 @@ const char* read_number(const char* first, const char* limit, double& value) {
 /// A library without from_chars for double (the browser edition's): the item runs to the next
 /// white space, strtod converts it, and the forms strtod reads beyond this reader's are refused:
 /// hexadecimal and NAN with a payload.
-const char* read_number(const char* first, const char* limit, double& value) {
+[[gnu::always_inline]] inline const char* read_number(const char* first, const char* limit,
+                                                      double& value) {
   const char* end = first;
   while (end < limit && !is_space(*end)) ++end;
   const std::string_view item(first, static_cast<std::size_t>(end - first));

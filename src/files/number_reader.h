@@ -42,8 +42,8 @@ class NumberReader {
 
   std::FILE* file_;
   std::unique_ptr<char[]> block_;
-  std::size_t at_ = 0;      ///< the next unread byte of the block
-  std::size_t filled_ = 0;  ///< the block's bytes that hold data
+  std::size_t at_ = 0;        ///< the next unread byte of the block
+  std::size_t filled_ = 0;    ///< the block's bytes that hold data
   bool input_ended_ = false;  ///< no more bytes come from the file
   bool ended_ = false;        ///< no more numbers come from the reader
 };
