@@ -48,12 +48,6 @@ template <class V, class T>
   std::memcpy(p, &v, sizeof v);
 }
 
-/// The vector of lanes I..., each x.
-template <class V, class T, std::size_t... I>
-[[gnu::always_inline]] inline V splat(T x, std::index_sequence<I...>) {
-  return V{(static_cast<void>(I), x)...};
-}
-
 /// Every lane set to x (a broadcast, not an addition, so that -0.0 stays -0.0).
 template <class V, class T>
 [[gnu::always_inline]] inline V splat(T x) {
