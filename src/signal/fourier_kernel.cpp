@@ -241,15 +241,68 @@ template <class V, bool kForward, int kSpan>
   }
 }
 
+/// How one level of an in-register transpose of kWidth vectors combines rows i and i + kHalf (i
+/// without the bit kHalf): the lanes of the two kHalf-wide blocks off the diagonal change places.
+template <int kWidth, int kHalf>
+struct Transposing {
+  static constexpr auto kLow = [] {
+    std::array<int, kWidth> lanes{};
+    for (int lane = 0; lane < kWidth; ++lane) {
+      lanes[lane] = (lane & kHalf) != 0 ? kWidth + lane - kHalf : lane;
+    }
+    return lanes;
+  }();
+  static constexpr auto kHigh = [] {
+    std::array<int, kWidth> lanes{};
+    for (int lane = 0; lane < kWidth; ++lane) {
+      lanes[lane] = (lane & kHalf) != 0 ? kWidth + lane : lane + kHalf;
+    }
+    return lanes;
+  }();
+};
+
+/// Transposes the square of rows (row r, lane k) into (row k, lane r), level by level.
+template <class V, int kHalf = kLanes<V> / 2>
+[[gnu::always_inline]] inline void transpose(V (&rows)[kLanes<V>]) {
+  constexpr int kWidth = kLanes<V>;
+  using Level = Transposing<kWidth, kHalf>;
+  constexpr auto kAll = std::make_index_sequence<kWidth>{};
+#pragma GCC unroll 8
+  for (int i = 0; i < kWidth; ++i) {
+    if ((i & kHalf) != 0) continue;
+    const V low = pick<Level::kLow>(rows[i], rows[i + kHalf], kAll);
+    rows[i + kHalf] = pick<Level::kHigh>(rows[i], rows[i + kHalf], kAll);
+    rows[i] = low;
+  }
+  if constexpr (kHalf > 1) transpose<V, kHalf / 2>(rows);
+}
+
+/// One part of the output in natural order (exchanged by halves when centred) from the last
+/// stage. Seen as w rows of kPoints / w points (w the width), the last stage's points go out by
+/// columns: output point w c + d is point bit_reversed(d) + bit_reversed(w c), in the column
+/// bit_reversed(w c) of the row that starts at bit_reversed(d). So w columns at a time are read
+/// as a square of w vectors, rows in that order, transposed, and each column stored whole where
+/// it goes: vectors moved instead of single points.
+template <class V>
+[[gnu::always_inline]] inline void copy_out_part(const double* from, double* out, int exchange) {
+  constexpr int kWidth = kLanes<V>;
+  for (int column = 0; column < kPoints / kWidth; column += kWidth) {
+    V rows[kWidth];
+#pragma GCC unroll 8
+    for (int d = 0; d < kWidth; ++d) rows[d] = load<V>(from + kOutputSource[d] + column);
+    transpose(rows);
+#pragma GCC unroll 8
+    for (int k = 0; k < kWidth; ++k) store(out + (kOutputSource[column + k] ^ exchange), rows[k]);
+  }
+}
+
 /// The output in natural order (exchanged by halves when centred) from the last stage.
+template <class V>
 [[gnu::always_inline]] inline void copy_out(bool centred, const TransformArrays& arrays,
                                             const Work& work) {
   const int exchange = centred ? kOrigin : 0;
-  for (int i = 0; i < kPoints; ++i) {
-    const int from = kOutputSource[i ^ exchange];
-    arrays.out_re[i] = work.re[from];
-    arrays.out_im[i] = work.im[from];
-  }
+  copy_out_part<V>(work.re, arrays.out_re, exchange);
+  copy_out_part<V>(work.im, arrays.out_im, exchange);
 }
 
 template <class V, bool kForward>
@@ -264,7 +317,7 @@ template <class V, bool kForward>
   stage<V, kForward, 4>(work, table);
   stage<V, kForward, 2>(work, table);
   stage<V, kForward, 1>(work, table);
-  copy_out(centred, arrays, work);
+  copy_out<V>(centred, arrays, work);
 }
 
 template <int kBytes>
