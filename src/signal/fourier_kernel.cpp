@@ -166,6 +166,48 @@ template <class V, bool kForward, int kSpan>
   }
 }
 
+/// The stages of spans kSpan and kSpan / 2, both at least the width of a vector, four vectors at
+/// a time in registers: the first stage's butterflies on (a, c) and (b, d), then the second's on
+/// (a, b) and (c, d), where a, b, c, d lie kSpan / 2 apart. Each point takes the operations of
+/// the two stages in their order; the points are read and written once for both.
+template <class V, bool kForward, int kSpan>
+[[gnu::always_inline]] inline void natural_stage_pair(const Work& work, const Twiddles& table) {
+  constexpr int kHalf = kSpan / 2;
+  constexpr int kFrom = kPoints - 2 * kSpan;
+  constexpr int kHalfFrom = kPoints - 2 * kHalf;
+  static_assert(kHalf % kLanes<V> == 0);
+  for (int group = 0; group < kPoints; group += 2 * kSpan) {
+    for (int j = 0; j < kHalf; j += kLanes<V>) {
+      double* re = work.re + group + j;
+      double* im = work.im + group + j;
+      V ar = load<V>(re);
+      V ai = load<V>(im);
+      V br = load<V>(re + kHalf);
+      V bi = load<V>(im + kHalf);
+      V cr = load<V>(re + kSpan);
+      V ci = load<V>(im + kSpan);
+      V dr = load<V>(re + kSpan + kHalf);
+      V di = load<V>(im + kSpan + kHalf);
+      butterflies<V, kForward>(ar, ai, cr, ci, load<V>(&table.re[kFrom + j]),
+                               load<V>(&table.im[kFrom + j]));
+      butterflies<V, kForward>(br, bi, dr, di, load<V>(&table.re[kFrom + j + kHalf]),
+                               load<V>(&table.im[kFrom + j + kHalf]));
+      const V ur = load<V>(&table.re[kHalfFrom + j]);
+      const V ui = load<V>(&table.im[kHalfFrom + j]);
+      butterflies<V, kForward>(ar, ai, br, bi, ur, ui);
+      butterflies<V, kForward>(cr, ci, dr, di, ur, ui);
+      store(re, ar);
+      store(im, ai);
+      store(re + kHalf, br);
+      store(im + kHalf, bi);
+      store(re + kSpan, cr);
+      store(im + kSpan, ci);
+      store(re + kSpan + kHalf, dr);
+      store(im + kSpan + kHalf, di);
+    }
+  }
+}
+
 /// How a stage of span kSpan below the width kWidth sorts two neighbouring vectors (lanes 0 to
 /// kWidth - 1 the first, the rest the second): first holds the lanes of the first points of its
 /// butterflies, second those of the second points, and back how to put them together again.
@@ -296,6 +338,19 @@ template <class V>
   }
 }
 
+/// The stages from span kSpan down to span 1 in order, two at a time while both are a vector
+/// wide or wider.
+template <class V, bool kForward, int kSpan>
+[[gnu::always_inline]] inline void stages_from(const Work& work, const Twiddles& table) {
+  if constexpr (kSpan >= 2 && kSpan / 2 >= kLanes<V>) {
+    natural_stage_pair<V, kForward, kSpan>(work, table);
+    if constexpr (kSpan >= 4) stages_from<V, kForward, kSpan / 4>(work, table);
+  } else if constexpr (kSpan >= 1) {
+    stage<V, kForward, kSpan>(work, table);
+    if constexpr (kSpan >= 2) stages_from<V, kForward, kSpan / 2>(work, table);
+  }
+}
+
 /// The output in natural order (exchanged by halves when centred) from the last stage.
 template <class V>
 [[gnu::always_inline]] inline void copy_out(bool centred, const TransformArrays& arrays,
@@ -310,13 +365,7 @@ template <class V, bool kForward>
                                              const Twiddles& table) {
   const Work work = {arrays.work_re, arrays.work_im};
   first_stage<V, kForward>(centred, arrays, work, table);
-  stage<V, kForward, 64>(work, table);
-  stage<V, kForward, 32>(work, table);
-  stage<V, kForward, 16>(work, table);
-  stage<V, kForward, 8>(work, table);
-  stage<V, kForward, 4>(work, table);
-  stage<V, kForward, 2>(work, table);
-  stage<V, kForward, 1>(work, table);
+  stages_from<V, kForward, kPoints / 4>(work, table);
   copy_out<V>(centred, arrays, work);
 }
 
