@@ -102,7 +102,7 @@ def main():
     print("|---|---|---|---|---|---|")
     print(f"| FILE paged to its end | {med('vexa', 0):.2f} s, {peak_mb:.1f} MB | "
           f"{med('numpy', 0):.2f} s, {med('numpy', 1) / 1024:.0f} MB | {med('wc', 0):.3f} s "
-          f"(VEXA {wc_ratio:.0f}x) | {ratio:.2f} | <= 0.4 x numpy, <= 4 MB: {met} |")
+          f"(VEXA {wc_ratio:.0f}x) | {ratio:.3f} | <= 0.4 x numpy, <= 4 MB: {met} |")
 
 
 if __name__ == "__main__":
