@@ -6,7 +6,7 @@ and whether each target is met. The script pins itself and its children inherit 
 so that no pinning program (taskset) is started, and timed, in front of each command: such a
 program's own start is as long as vexa's.
 
-  C=FT(A*SINX) typed, computed and plotted, headless: at least 5x faster than numpy, 20x than Octave
+  C=FT(A*SINX) typed, computed and plotted, headless: at least 10x faster than numpy, 40x than Octave
   start-up to the first key read, then EXIT: at most 1/30 of `python3 -c 'import numpy'`
   peak resident memory (VmHWM), headless and terminal: at most 1/5 of `import numpy`'s
 
@@ -264,13 +264,13 @@ def main():
     ratios = []
     if m["numpy_stmt"] is not None:
         ratios.append(f"{m['numpy_stmt'] / s:.1f}x numpy")
-        ok = m["numpy_stmt"] / s >= 5
+        ok = m["numpy_stmt"] / s >= 10
     if m["octave_stmt"] is not None:
         ratios.append(f"{m['octave_stmt'] / s:.1f}x Octave")
-        ok = (ok is not False) and m["octave_stmt"] / s >= 20
+        ok = (ok is not False) and m["octave_stmt"] / s >= 40
     print(f"| `C=FT(A*SINX)` typed, computed and plotted, headless | {us(s)} | "
-          f"{us(m['numpy_stmt'])} | {us(m['octave_stmt'])} | at least 5x faster than numpy, "
-          f"20x faster than Octave ({', '.join(ratios) or 'no comparison'}) | {verdict(ok)} |")
+          f"{us(m['numpy_stmt'])} | {us(m['octave_stmt'])} | at least 10x faster than numpy, "
+          f"40x faster than Octave ({', '.join(ratios) or 'no comparison'}) | {verdict(ok)} |")
 
     s = m["vexa_start"]
     ok = None if m["numpy_start"] is None else s <= m["numpy_start"] / 30

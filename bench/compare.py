@@ -1,10 +1,16 @@
 #!/usr/bin/python3
-"""Times VEXA's transform and convolution kernels beside numpy and, when installed, Octave.
+"""Times VEXA's transform and convolution kernels beside their peers and the processor's limit.
 
-Every measurement runs pinned to one core (taskset -c CPU); the programs take turns, round after
-round, and each figure is the median over the rounds. Prints a table of the ratios against the
-targets of each kernel. numpy and Octave are measuring tools only: scripts/install-deps.sh
---bench (and --octave) installs them.
+The peers: FFTW (FFTW_MEASURE, out of place, the same 256-point complex transform; built in when
+libfftw3-dev is installed), the plain loops of bench/plain_loops.cpp (-O3 -march=native, the same
+bits), numpy and, when installed, Octave. The limit: the processor's measured rate of independent
+multiplies and adds at each path's vector width (bench/limit_bench.cpp, alone and issued
+together; the kernels use no fused multiply-add), applied to each kernel's own operation count:
+the time the operations would take at that rate, the longest of multiplies alone, adds alone and
+both together. Every measurement runs pinned to one core (taskset -c CPU); the programs take
+turns, round after round; each time shown is the median over the rounds and each ratio the median
+of the rounds' own ratios. numpy, Octave and FFTW are measuring tools only:
+scripts/install-deps.sh --bench (and --octave) installs them.
 
     bench/compare.py [--build DIR] [--cpu N] [--rounds R]
 """
@@ -18,6 +24,19 @@ import subprocess
 import sys
 
 KERNELS = ["FT", "IFT", "CONV", "CORR", "FAST_CONV", "FAST_CONV_WIDE"]
+RATES = ["RATE_MUL", "RATE_ADD", "RATE_MUL_ADD"]
+# The peers that do not depend on VEXA's path, run once a round.
+PEERS = ["FFTW_FT", "FFTW_IFT", "PLAIN_FT", "PLAIN_IFT", "PLAIN_CONV", "PLAIN_CORR"]
+
+# Each kernel's own floating-point operations, (multiplies, adds): a forward butterfly takes 8 and
+# 6 (the halving included), an inverse one 4 and 6, 128 a stage in 8 stages; the convolution sums
+# the 49,152 products of their terms. FAST CONV's sums are integer arithmetic, outside this limit.
+OPERATIONS = {
+    "FT": (8192, 6144),
+    "IFT": (4096, 6144),
+    "CONV": (49152, 49152),
+    "CORR": (49152, 49152),
+}
 
 NUMPY_SCRIPT = r"""
 import json, timeit
@@ -52,40 +71,61 @@ tic; for k = 1:n, y = conv(fliplr(a), b)(129:384); end; t(4) = toc;
 printf("{\"FT\": %g, \"IFT\": %g, \"CONV\": %g, \"CORR\": %g}\n", t / n * 1e9);
 """
 
-# (work, path or None for the best, against, target ratio, what the target is)
+# (work, path or None for the widest, against, target ratio, what the target is). "limit" is the
+# measured limit of the kernel's operation count on its path.
 TARGETS = [
-    ("FT", None, "numpy", 1 / 3, "<= 1/3 numpy"),
-    ("IFT", None, "numpy", None, "-"),
-    ("CONV", "avx2", "numpy", 1 / 3, "<= 1/3 numpy (AVX2)"),
-    ("CONV", "avx512", "numpy", 1 / 3, "<= 1/3 numpy (AVX2)"),
-    ("CONV", "baseline", "numpy", 1 / 2, "<= 1/2 numpy (x86-64)"),
-    ("CORR", "avx2", "numpy", 1 / 3, "<= 1/3 numpy (AVX2)"),
-    ("CORR", "avx512", "numpy", 1 / 3, "<= 1/3 numpy (AVX2)"),
-    ("CORR", "baseline", "numpy", 1 / 2, "<= 1/2 numpy (x86-64)"),
-    ("FAST_CONV", "avx2", "CONV", 1 / 2, "<= 1/2 CONV"),
-    ("FAST_CONV", "avx512", "CONV", 1 / 2, "<= 1/2 CONV"),
-    ("FAST_CONV", "baseline", "CONV", 1 / 2, "<= 1/2 CONV"),
-    # Values beyond 16 bits, which take the 32-bit sums.
-    ("FAST_CONV_WIDE", "avx2", "CONV", 1 / 2, "<= 1/2 CONV"),
-    ("FAST_CONV_WIDE", "avx512", "CONV", 1 / 2, "<= 1/2 CONV"),
-    ("FAST_CONV_WIDE", "baseline", "CONV", 1 / 2, "<= 1/2 CONV"),
-]
-
+    ("FT", None, "FFTW", 1.0, "<= 1.0 x FFTW (widest path)"),
+    ("IFT", None, "FFTW", 1.0, "<= 1.0 x FFTW (widest path)"),
+    ("FT", "avx2", "limit", 1.5, "<= 1.5 x limit"),
+    ("FT", "baseline", "limit", 1.5, "<= 1.5 x limit"),
+    ("IFT", "avx2", "limit", 1.5, "<= 1.5 x limit"),
+    ("IFT", "baseline", "limit", 1.5, "<= 1.5 x limit"),
+] + [(work, path, "limit", 1.5, "<= 1.5 x limit") for work in ("CONV", "CORR")
+     for path in ("avx512", "avx2", "baseline")] + [
+    (work, path, "CONV", 1 / 2, "<= 1/2 CONV") for work in ("FAST_CONV", "FAST_CONV_WIDE")
+    for path in ("avx512", "avx2", "baseline")]
+# Shown beside the targets, without one.
+ALSO = [("FT", "limit"), ("IFT", "limit"), ("FT", "plain"), ("CONV", "plain"), ("CORR", "plain"),
+        ("FT", "numpy"), ("CONV", "numpy")]
 
 def pinned(cpu, command, env=None):
     return subprocess.run(["taskset", "-c", str(cpu)] + command, check=True, capture_output=True,
                           text=True, env=env).stdout
 
 
-def vexa_round(bench, cpu, path):
-    env = dict(os.environ, VEXA_SIMD=path)
-    out = json.loads(pinned(cpu, [bench, "--benchmark_filter=^(" + "|".join(KERNELS) + ")$",
+def bench_json(bench, cpu, names, env=None):
+    out = json.loads(pinned(cpu, [bench, "--benchmark_filter=^(" + "|".join(names) + ")$",
                                   "--benchmark_format=json", "--benchmark_min_time=0.2"], env))
-    figures = {b["name"]: b["real_time"] for b in out["benchmarks"]}
-    labels = {b["label"] for b in out["benchmarks"]}
+    return out["benchmarks"]
+
+
+def vexa_round(bench, cpu, path):
+    """The kernels' times in ns and the rates in lane operations a ns, on path."""
+    env = dict(os.environ, VEXA_SIMD=path)
+    results = bench_json(bench, cpu, KERNELS + RATES, env)
+    labels = {b["label"] for b in results}
     if labels != {path}:
         sys.exit(f"VEXA_SIMD={path} ran the {labels} path: this processor cannot run it")
+    figures = {b["name"]: b["real_time"] for b in results if b["name"] in KERNELS}
+    for b in results:
+        if b["name"] in RATES:
+            figures[b["name"]] = b["lane_ops"] / b["real_time"]
     return figures
+
+
+def peers_round(bench, cpu):
+    results = bench_json(bench, cpu, PEERS)
+    for b in results:
+        if b.get("error_occurred"):
+            sys.exit(f"{b['name']}: {b.get('error_message')}")
+    return {b["name"]: b["real_time"] for b in results}
+
+
+def limit_ns(work, rates):
+    """The time of work's operations at the measured rates."""
+    muls, adds = OPERATIONS[work]
+    return max(muls / rates["RATE_MUL"], adds / rates["RATE_ADD"],
+               (muls + adds) / rates["RATE_MUL_ADD"])
 
 
 def supported_paths(bench, cpu):
@@ -103,46 +143,73 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default="build")
     parser.add_argument("--cpu", type=int, default=2)
-    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--rounds", type=int, default=7)
     args = parser.parse_args()
     bench = os.path.join(args.build, "bench", "vexa_bench")
     octave = shutil.which("octave-cli") or shutil.which("octave")
     paths = supported_paths(bench, args.cpu)
 
     runs = {p: [] for p in paths}
+    runs["peers"] = []
     runs["numpy"] = []
     runs["Octave"] = []
     for _ in range(args.rounds):
         for p in paths:
             runs[p].append(vexa_round(bench, args.cpu, p))
+        runs["peers"].append(peers_round(bench, args.cpu))
         runs["numpy"].append(json.loads(pinned(args.cpu, [sys.executable, "-c", NUMPY_SCRIPT])))
         if octave:
             runs["Octave"].append(json.loads(pinned(args.cpu, [octave, "-q", "--eval",
                                                                OCTAVE_SCRIPT])))
 
-    def median(source, work):
-        values = [r[work] for r in runs[source] if work in r]
+    def base_of(work, path, against, r):
+        """The figure of round r that work on path is set against, or None."""
+        if against == "limit":
+            return limit_ns(work, runs[path][r]) if work in OPERATIONS else None
+        if against == "CONV":
+            return runs[path][r]["CONV"]
+        peer = {"FFTW": "FFTW_", "plain": "PLAIN_"}.get(against)
+        if peer:
+            return runs["peers"][r].get(peer + work)
+        return runs[against][r].get(work) if r < len(runs[against]) else None
+
+    def ratio(work, path, against):
+        ratios = []
+        for r in range(args.rounds):
+            base = base_of(work, path, against, r)
+            if base:
+                ratios.append(runs[path][r][work] / base)
+        return statistics.median(ratios) if ratios else None
+
+    def median_base(work, path, against):
+        values = [v for v in (base_of(work, path, against, r) for r in range(args.rounds)) if v]
         return statistics.median(values) if values else None
 
-    best = paths[-1]
-    print(f"pinned to CPU {args.cpu}, {args.rounds} interleaved rounds, medians in ns; "
-          f"paths {', '.join(paths)}")
-    header = f"{'work':<14} {'path':<9} {'VEXA':>9} {'numpy':>9} {'Octave':>9} {'ratio':>7}  target"
+    widest = paths[-1]
+    print(f"pinned to CPU {args.cpu}, {args.rounds} interleaved rounds, medians in ns (each ratio "
+          f"the median of the rounds' ratios); paths {', '.join(paths)}")
+    for p in paths:
+        rates = {k: statistics.median(r[k] for r in runs[p]) for k in RATES}
+        print(f"  {p}: independent multiplies {rates['RATE_MUL']:.1f}, adds "
+              f"{rates['RATE_ADD']:.1f}, both together {rates['RATE_MUL_ADD']:.1f} lane ops/ns")
+    header = "| work | path | VEXA ns | against | its ns | ratio | target | met |"
     print(header)
-    print("-" * (len(header) + 24))
-    for work, path, against, target, text in TARGETS:
-        path = path or best
+    print("|---|---|---|---|---|---|---|---|")
+    rows = [(w, p, a, t, text) for w, p, a, t, text in TARGETS]
+    rows += [(w, None, a, None, "-") for w, a in ALSO]
+    for work, path, against, target, text in rows:
+        path = path or widest
         if path not in paths:
             continue
-        mine = median(path, work)
-        base = median(path, "CONV") if against == "CONV" else median("numpy", work)
-        octave_figure = median("Octave", work)
-        ratio = mine / base if base else None
-        verdict = "-" if target is None or ratio is None else ("met" if ratio <= target else "NOT met")
-        print(f"{work:<14} {path:<9} {mine:>9.0f} "
-              f"{median('numpy', work) or float('nan'):>9.0f} "
-              f"{octave_figure if octave_figure is not None else float('nan'):>9.0f} "
-              f"{ratio:>7.3f}  {text} ({'vs ' + against}): {verdict}")
+        mine = statistics.median(r[work] for r in runs[path])
+        base = median_base(work, path, against)
+        value = ratio(work, path, against)
+        if value is None:
+            print(f"| {work} | {path} | {mine:.0f} | {against} | - | - | {text} | - |")
+            continue
+        verdict = "-" if target is None else ("met" if value <= target else "NOT met")
+        print(f"| {work} | {path} | {mine:.0f} | {against} | {base:.0f} | {value:.2f} | {text} | "
+              f"{verdict} |")
 
 
 if __name__ == "__main__":

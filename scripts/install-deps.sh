@@ -18,9 +18,9 @@ for option in "$@"; do
     # build; the test command builds and tests the browser edition too.
     --test) packages+=(poppler-utils librsvg2-bin hp2xx lintian clang libclang-rt-dev
                        "${web_packages[@]}") ;;
-    # Measuring tools for bench/compare.py only; VEXA and its tests do not use them.
-    --bench) packages+=(python3-numpy xvfb) ;;
-    --octave) packages+=(python3-numpy xvfb octave) ;;
+    # Measuring tools for bench/ only (numpy, FFTW); VEXA and its tests do not use them.
+    --bench) packages+=(python3-numpy xvfb libfftw3-dev) ;;
+    --octave) packages+=(python3-numpy xvfb libfftw3-dev octave) ;;
     --web) packages+=("${web_packages[@]}") ;;
   esac
 done

@@ -166,6 +166,48 @@ template <class V, bool kForward, int kSpan>
   }
 }
 
+/// The stages of spans kSpan and kSpan / 2, both at least the width of a vector, four vectors at
+/// a time in registers: the first stage's butterflies on (a, c) and (b, d), then the second's on
+/// (a, b) and (c, d), where a, b, c, d lie kSpan / 2 apart. Each point takes the operations of
+/// the two stages in their order; the points are read and written once for both.
+template <class V, bool kForward, int kSpan>
+[[gnu::always_inline]] inline void natural_stage_pair(const Work& work, const Twiddles& table) {
+  constexpr int kHalf = kSpan / 2;
+  constexpr int kFrom = kPoints - 2 * kSpan;
+  constexpr int kHalfFrom = kPoints - 2 * kHalf;
+  static_assert(kHalf % kLanes<V> == 0);
+  for (int group = 0; group < kPoints; group += 2 * kSpan) {
+    for (int j = 0; j < kHalf; j += kLanes<V>) {
+      double* re = work.re + group + j;
+      double* im = work.im + group + j;
+      V ar = load<V>(re);
+      V ai = load<V>(im);
+      V br = load<V>(re + kHalf);
+      V bi = load<V>(im + kHalf);
+      V cr = load<V>(re + kSpan);
+      V ci = load<V>(im + kSpan);
+      V dr = load<V>(re + kSpan + kHalf);
+      V di = load<V>(im + kSpan + kHalf);
+      butterflies<V, kForward>(ar, ai, cr, ci, load<V>(&table.re[kFrom + j]),
+                               load<V>(&table.im[kFrom + j]));
+      butterflies<V, kForward>(br, bi, dr, di, load<V>(&table.re[kFrom + j + kHalf]),
+                               load<V>(&table.im[kFrom + j + kHalf]));
+      const V ur = load<V>(&table.re[kHalfFrom + j]);
+      const V ui = load<V>(&table.im[kHalfFrom + j]);
+      butterflies<V, kForward>(ar, ai, br, bi, ur, ui);
+      butterflies<V, kForward>(cr, ci, dr, di, ur, ui);
+      store(re, ar);
+      store(im, ai);
+      store(re + kHalf, br);
+      store(im + kHalf, bi);
+      store(re + kSpan, cr);
+      store(im + kSpan, ci);
+      store(re + kSpan + kHalf, dr);
+      store(im + kSpan + kHalf, di);
+    }
+  }
+}
+
 /// How a stage of span kSpan below the width kWidth sorts two neighbouring vectors (lanes 0 to
 /// kWidth - 1 the first, the rest the second): first holds the lanes of the first points of its
 /// butterflies, second those of the second points, and back how to put them together again.
@@ -241,15 +283,81 @@ template <class V, bool kForward, int kSpan>
   }
 }
 
+/// How one level of an in-register transpose of kWidth vectors combines rows i and i + kHalf (i
+/// without the bit kHalf): the lanes of the two kHalf-wide blocks off the diagonal change places.
+template <int kWidth, int kHalf>
+struct Transposing {
+  static constexpr auto kLow = [] {
+    std::array<int, kWidth> lanes{};
+    for (int lane = 0; lane < kWidth; ++lane) {
+      lanes[lane] = (lane & kHalf) != 0 ? kWidth + lane - kHalf : lane;
+    }
+    return lanes;
+  }();
+  static constexpr auto kHigh = [] {
+    std::array<int, kWidth> lanes{};
+    for (int lane = 0; lane < kWidth; ++lane) {
+      lanes[lane] = (lane & kHalf) != 0 ? kWidth + lane : lane + kHalf;
+    }
+    return lanes;
+  }();
+};
+
+/// Transposes the square of rows (row r, lane k) into (row k, lane r), level by level.
+template <class V, int kHalf = kLanes<V> / 2>
+[[gnu::always_inline]] inline void transpose(V (&rows)[kLanes<V>]) {
+  constexpr int kWidth = kLanes<V>;
+  using Level = Transposing<kWidth, kHalf>;
+  constexpr auto kAll = std::make_index_sequence<kWidth>{};
+#pragma GCC unroll 8
+  for (int i = 0; i < kWidth; ++i) {
+    if ((i & kHalf) != 0) continue;
+    const V low = pick<Level::kLow>(rows[i], rows[i + kHalf], kAll);
+    rows[i + kHalf] = pick<Level::kHigh>(rows[i], rows[i + kHalf], kAll);
+    rows[i] = low;
+  }
+  if constexpr (kHalf > 1) transpose<V, kHalf / 2>(rows);
+}
+
+/// One part of the output in natural order (exchanged by halves when centred) from the last
+/// stage. Seen as w rows of kPoints / w points (w the width), the last stage's points go out by
+/// columns: output point w c + d is point bit_reversed(d) + bit_reversed(w c), in the column
+/// bit_reversed(w c) of the row that starts at bit_reversed(d). So w columns at a time are read
+/// as a square of w vectors, rows in that order, transposed, and each column stored whole where
+/// it goes: vectors moved instead of single points.
+template <class V>
+[[gnu::always_inline]] inline void copy_out_part(const double* from, double* out, int exchange) {
+  constexpr int kWidth = kLanes<V>;
+  for (int column = 0; column < kPoints / kWidth; column += kWidth) {
+    V rows[kWidth];
+#pragma GCC unroll 8
+    for (int d = 0; d < kWidth; ++d) rows[d] = load<V>(from + kOutputSource[d] + column);
+    transpose(rows);
+#pragma GCC unroll 8
+    for (int k = 0; k < kWidth; ++k) store(out + (kOutputSource[column + k] ^ exchange), rows[k]);
+  }
+}
+
+/// The stages from span kSpan down to span 1 in order, two at a time while both are a vector
+/// wide or wider.
+template <class V, bool kForward, int kSpan>
+[[gnu::always_inline]] inline void stages_from(const Work& work, const Twiddles& table) {
+  if constexpr (kSpan >= 2 && kSpan / 2 >= kLanes<V>) {
+    natural_stage_pair<V, kForward, kSpan>(work, table);
+    if constexpr (kSpan >= 4) stages_from<V, kForward, kSpan / 4>(work, table);
+  } else if constexpr (kSpan >= 1) {
+    stage<V, kForward, kSpan>(work, table);
+    if constexpr (kSpan >= 2) stages_from<V, kForward, kSpan / 2>(work, table);
+  }
+}
+
 /// The output in natural order (exchanged by halves when centred) from the last stage.
+template <class V>
 [[gnu::always_inline]] inline void copy_out(bool centred, const TransformArrays& arrays,
                                             const Work& work) {
   const int exchange = centred ? kOrigin : 0;
-  for (int i = 0; i < kPoints; ++i) {
-    const int from = kOutputSource[i ^ exchange];
-    arrays.out_re[i] = work.re[from];
-    arrays.out_im[i] = work.im[from];
-  }
+  copy_out_part<V>(work.re, arrays.out_re, exchange);
+  copy_out_part<V>(work.im, arrays.out_im, exchange);
 }
 
 template <class V, bool kForward>
@@ -257,14 +365,8 @@ template <class V, bool kForward>
                                              const Twiddles& table) {
   const Work work = {arrays.work_re, arrays.work_im};
   first_stage<V, kForward>(centred, arrays, work, table);
-  stage<V, kForward, 64>(work, table);
-  stage<V, kForward, 32>(work, table);
-  stage<V, kForward, 16>(work, table);
-  stage<V, kForward, 8>(work, table);
-  stage<V, kForward, 4>(work, table);
-  stage<V, kForward, 2>(work, table);
-  stage<V, kForward, 1>(work, table);
-  copy_out(centred, arrays, work);
+  stages_from<V, kForward, kPoints / 4>(work, table);
+  copy_out<V>(centred, arrays, work);
 }
 
 template <int kBytes>

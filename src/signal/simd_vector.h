@@ -48,20 +48,17 @@ template <class V, class T>
   std::memcpy(p, &v, sizeof v);
 }
 
-/// The vector of lanes I..., each x.
-template <class V, class T, std::size_t... I>
-[[gnu::always_inline]] inline V splat(T x, std::index_sequence<I...>) {
-  return V{(static_cast<void>(I), x)...};
-}
-
 /// Every lane set to x (a broadcast, not an addition, so that -0.0 stays -0.0).
 template <class V, class T>
 [[gnu::always_inline]] inline V splat(T x) {
 #if !defined(__clang__)
-  // Lane by lane, GCC puts integers into SSE2's lanes one at a time; given all at once, it
-  // broadcasts them, as it does lane by lane on the wider vectors.
-  if constexpr (sizeof(V) == 16 && std::is_integral_v<T>) {
-    return splat<V>(x, std::make_index_sequence<kLanes<V>>{});
+  // An integer is put into lane 0 and shuffled into every lane, which GCC makes one broadcast at
+  // every optimisation level: set lane by lane (or all at once, at -O3) it may put it into each
+  // lane with an instruction of its own.
+  if constexpr (std::is_integral_v<T>) {
+    V v{};
+    v[0] = x;
+    return __builtin_shuffle(v, V{});
   }
 #endif
   V v;
