@@ -2,7 +2,9 @@
 // directory from the browser's store (web/files.js), put vexa.dat in place read-only, written
 // the ASSIGN.SYS of its settings into the configuration folder (web/settings.js), and set
 // GSX_TRACE if it wants the trace, in the program's environment (XDG_CONFIG_HOME names that
-// folder). The keys come from the page's screen back end (platform/web/).
+// folder). A file SAVE, PRINT or PLOT writes is in the store before the statement goes on
+// (platform/web/stored_file_calls.h). The keys come from the page's screen back end
+// (platform/web/).
 
 #include <emscripten.h>
 #include <sys/stat.h>
@@ -10,7 +12,9 @@
 #include <clocale>
 
 #include "interp/main_loop.h"
+#include "platform/file_calls.h"
 #include "platform/settings.h"
+#include "platform/web/stored_file_calls.h"
 
 namespace {
 
@@ -26,6 +30,8 @@ int main() {
   ::umask(022);
   std::setlocale(LC_ALL, "C");
   platform::set_settings(platform::settings_from_environment());
+  // Files written into the working directory are kept in the browser's store as they are written.
+  const platform::FileCallsOverride stored(platform::kStoredFileCalls);
   const int status = vexa::run_vexa(vexa::RunMode{false, false});
   vexa_web_ended(status);
   return status;
