@@ -2,7 +2,7 @@
 // when the program first waits for a key (it takes that key once the folder is loaded) and
 // written back whenever the program waits for a key and a file has changed (SAVE, PRINT and
 // PLOT write theirs within one statement; an upload at once). The page lists its files for
-// download, offers each new hard copy as soon as it is written, and takes uploads for FILE and
+// download, offers each new hard copy as soon as it is stored, and takes uploads for FILE and
 // RESTORE.
 // One tab at a time owns the folder (a Web Lock): another tab waits for it, or takes it over,
 // and the tab it was taken from ends its VEXA and writes nothing more, so that two tabs never
@@ -17,7 +17,6 @@ const vexaFiles = (() => {
   const kArrayFiles = ['a.dat', 'b.dat', 'c.dat', 'ia.dat', 'ib.dat', 'ic.dat'];
   // The program's own files come from the page (its settings, its data), never from uploads.
   const kRefused = ['assign.sys', 'vexa.dat'];
-  const kHardCopy = /^vexa-(print|plot)-\d{3,}\./;
   const kLockName = 'vexa-working-directory';
   // What FILE's prompt can take: a line of at most 40 printable ASCII characters.
   const kTypeableName = /^[ -~]{1,40}$/;
@@ -29,8 +28,11 @@ const vexaFiles = (() => {
   // Settled once the stored files are in the folder (or could not be read).
   const loaded = new Promise((resolve) => { markLoaded = resolve; });
   let storing = false;
-  let shown = new Map();  // name to signature, as the list shows them
-  let shownSignature = null;
+  let shownSignature = null;  // the listing the list shows
+  // The hard copies of the last statement that wrote any, offered on a line of their own; a key
+  // taken since then starts another statement.
+  let offered = [];
+  let keyTaken = true;
   // Whether this tab owns the folder; once taken over by another tab it writes nothing more.
   let owner = !navigator.locks;
   let takenOver = false;
@@ -52,6 +54,7 @@ const vexaFiles = (() => {
   function mount(module) {
     fs = module.FS;
     fs.mkdirTree(kDirectory);
+    endOnAbort(fs.filesystems.IDBFS);
     fs.mount(fs.filesystems.IDBFS, {}, kDirectory);
   }
 
@@ -70,7 +73,7 @@ const vexaFiles = (() => {
       if (error) report(`The stored files could not be read: ${error}`);
       const files = listing();
       stored = signature(files);
-      show(files, false);
+      show(files);
       performance.mark('vexa-files-loaded');
       markLoaded();
     });
@@ -131,23 +134,20 @@ const vexaFiles = (() => {
     }
   }
 
-  // Writes the folder to the store, as IDBFS does, but also ends when the browser aborts the
-  // store's transaction (a full quota is reported that way only), which IDBFS leaves waiting for
-  // ever. The callback has null, or the error.
-  function syncToStore(callback) {
-    const idbfs = fs.filesystems.IDBFS;
+  // IDBFS waits for ever when the browser aborts the store's transaction, which is how a full
+  // quota is reported: each of its reconciles (a load, a store, the runtime's fsync) also ends on
+  // the transaction's abort, with its error.
+  function endOnAbort(idbfs) {
     const reconcile = idbfs.reconcile;
-    let called = false;
-    const once = (error) => {
-      if (!called) callback(error);
-      called = true;
-    };
-    idbfs.reconcile = (src, dst, done) => {
-      idbfs.reconcile = reconcile;
+    idbfs.reconcile = (src, dst, callback) => {
+      let called = false;
+      const once = (error) => {
+        if (!called) callback(error);
+        called = true;
+      };
       const db = src.type === 'remote' ? src.db : dst.db;
       const transaction = db.transaction;
       db.transaction = (...args) => {
-        db.transaction = transaction;
         const made = transaction.apply(db, args);
         made.addEventListener('abort', () => once(made.error || new Error('the store aborted')));
         return made;
@@ -155,14 +155,12 @@ const vexaFiles = (() => {
       try {
         reconcile(src, dst, once);
       } finally {
-        db.transaction = transaction;
+        delete db.transaction;
       }
     };
-    fs.syncfs(false, (error) => {
-      idbfs.reconcile = reconcile;
-      once(error);
-    });
   }
+
+  function syncToStore(callback) { fs.syncfs(false, callback); }
 
   // Writes the folder back to the store if it changed since the last time; one write at a time,
   // and a change made during one is written by the next.
@@ -170,7 +168,7 @@ const vexaFiles = (() => {
     if (fs === null || stored === null || storing || !owner) return;
     const files = listing();
     const now = signature(files);
-    if (now !== shownSignature) show(files, true);
+    if (now !== shownSignature) show(files);
     if (now === stored) return;
     askToPersist();
     storing = true;
@@ -237,7 +235,10 @@ const vexaFiles = (() => {
     const kept = keep(to);
     fs.rename(path(from), path(to));
     const error = await storeNow();
-    if (error === null) return 0;
+    if (error === null) {
+      show(listing());
+      return 0;
+    }
     putBack(to, kept);
     return refused(to, error);
   }
@@ -246,7 +247,11 @@ const vexaFiles = (() => {
   // and it is gone.
   async function storeNew(name) {
     const error = await storeNow();
-    if (error === null) return 0;
+    if (error === null) {
+      offer(name);
+      show(listing());
+      return 0;
+    }
     putBack(name, null);
     return refused(name, error);
   }
@@ -299,15 +304,15 @@ const vexaFiles = (() => {
     return link;
   }
 
-  // Lists the files; with offer, the hard copies new or changed since the last listing are
-  // offered on their own line too.
-  function show(files, offer) {
+  // Lists the files.
+  function show(files) {
     const list = document.getElementById('file-list');
     list.replaceChildren();
     for (const name of [...files.keys()].sort()) {
       const item = document.createElement('li');
       const removal = document.createElement('button');
       removal.textContent = 'remove';
+      removal.setAttribute('aria-label', `remove ${name}`);
       removal.addEventListener('click', () => remove(name));
       item.append(fileLink(name), ' ', removal);
       if (!kTypeableName.test(name)) {
@@ -316,15 +321,18 @@ const vexaFiles = (() => {
       }
       list.append(item);
     }
-    const fresh = [...files].filter(([name, sig]) => kHardCopy.test(name) &&
-                                                      shown.get(name) !== sig);
-    if (offer && fresh.length > 0) {
-      const copies = document.getElementById('hard-copies');
-      copies.replaceChildren('Hard copy written: ');
-      for (const [name] of fresh) copies.append(fileLink(name), ' ');
-    }
-    shown = files;
     shownSignature = signature(files);
+  }
+
+  // Offers a hard copy the program has written and the store holds, with the others of its
+  // statement.
+  function offer(name) {
+    if (keyTaken) offered = [];
+    keyTaken = false;
+    offered.push(name);
+    const copies = document.getElementById('hard-copies');
+    copies.replaceChildren('Hard copy written: ');
+    for (const copy of offered) copies.append(fileLink(copy), ' ');
   }
 
   // The name an uploaded file is kept under: its base name (a drop or a script can give a path),
@@ -367,7 +375,7 @@ const vexaFiles = (() => {
     }
     report(notes.join(' '));
     store();
-    show(listing(), false);
+    show(listing());
   }
 
   function start() {
@@ -384,6 +392,7 @@ const vexaFiles = (() => {
   return {
     directory: kDirectory, loaded, mount, load, store, inStore, afterStoring, upload, start,
     storeRename, storeNew,
+    takeKey: () => { keyTaken = true; },
     owns: () => owner,
     takenOver: () => takenOver,
     whenTakenOver: (action) => { onTakenOver = action; },

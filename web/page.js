@@ -172,6 +172,7 @@ function draw(frame) {
 function takeKey() {
   if (!filesLoaded || keyQueueHead === keyQueue.length) return -1;
   const code = keyQueue[keyQueueHead++];
+  vexaFiles.takeKey();
   if (keyQueueHead === keyQueue.length) {
     keyQueue = [];
     keyQueueHead = 0;
@@ -249,8 +250,9 @@ function typePasted(text) {
     }
     deliver(ended ? [...codes, 13] : codes);
   });
-  document.getElementById('key-message').textContent =
-    refused.length > 0 ? `Not typed: ${refused.join('; ')}` : '';
+  if (refused.length > 0) {
+    document.getElementById('key-message').textContent = `Not typed: ${refused.join('; ')}`;
+  }
 }
 
 function onPaste(event) {

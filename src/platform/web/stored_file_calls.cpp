@@ -14,8 +14,8 @@
 namespace platform {
 namespace {
 
-// The page's side (web/files.js): each waits for the store and returns 0, or an error when the
-// browser refused to keep the file, which the page has undone in the folder by then.
+// The page's side (web/files.js): each waits for the store and returns 0, or 1 when the browser
+// refused to keep the file, which the page has taken back out of the folder by then.
 EM_ASYNC_JS(int, vexa_web_store_rename, (const char* from, const char* to),
             { return await Module.vexaStoreRename(UTF8ToString(from), UTF8ToString(to)); });
 EM_ASYNC_JS(int, vexa_web_store_new, (const char* name),
@@ -31,6 +31,25 @@ bool in_working_directory(const char* name) {
 std::map<int, std::string>& new_files() {
   static std::map<int, std::string> files;
   return files;
+}
+
+// The replacement files being written in the working directory, by descriptor.
+std::map<int, std::string>& replacements() {
+  static std::map<int, std::string> files;
+  return files;
+}
+
+int stored_mkstemp(char* name_pattern) {
+  const int fd = ::mkstemp(name_pattern);
+  if (fd >= 0 && in_working_directory(name_pattern)) replacements()[fd] = name_pattern;
+  return fd;
+}
+
+// The runtime's fsync writes the whole folder to the store; a replacement file is stored once,
+// when it is renamed into place, and not as the temporary it is before.
+int stored_fsync(int fd) {
+  if (replacements().contains(fd)) return 0;
+  return ::fsync(fd);
 }
 
 int stored_rename(const char* from, const char* to) {
@@ -53,6 +72,7 @@ int stored_open(const char* name, int flags, mode_t mode) {
 }
 
 int stored_close(int fd) {
+  replacements().erase(fd);
   const auto found = new_files().find(fd);
   if (found == new_files().end()) return ::close(fd);
   const std::string name = std::move(found->second);
@@ -67,7 +87,7 @@ int stored_close(int fd) {
 
 }  // namespace
 
-const FileCalls kStoredFileCalls{::write, ::fsync, stored_close, stored_rename, ::mkstemp,
-                                 stored_open};
+const FileCalls kStoredFileCalls{::write,         stored_fsync,   stored_close,
+                                 stored_rename,   stored_mkstemp, stored_open};
 
 }  // namespace platform

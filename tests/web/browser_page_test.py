@@ -1,0 +1,321 @@
+#!/usr/bin/env python3
+"""The browser edition as a web page, in headless Chromium over the DevTools protocol: the screen's
+box at a phone's and a desktop's sizes, the browser's own keys (Tab, copy and paste), and the
+working directory kept whole (one tab owning it, writes the browser refuses, uploads with odd
+names). Where VEXA runs, its trace is compared with the native program's for the same keys.
+
+Usage: browser_page_test.py VEXA DIST CHROMIUM
+"""
+
+import json
+import os
+import sys
+import tempfile
+
+import websocket
+
+# The helpers come from the trace test beside this one; no byte code is left in the source tree.
+sys.dont_write_bytecode = True
+from browser_trace_test import (  # noqa: E402
+    PAST_START_UP, TIMEOUT_S, Browser, Served, native_trace)
+
+STARTED = ("typeof pageBefore === 'undefined' && typeof Module !== 'undefined' && "
+           "Module.vexaWaiting && Module.vexaWaiting()")
+ENDED = "Module.exitStatus !== null && String(Module.exitStatus)"
+TWO_FRAMES = "new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)))"
+# Width, height, device pixel ratio, and whether it is a phone (touch, mobile viewport).
+SIZES = [(390, 844, 3, True), (320, 640, 2, True), (1280, 800, 1, False), (1920, 1080, 1, False)]
+# Kept on every new document: the screen's box as the page was first laid out, and every layout
+# shift from the start.
+RECORD_LAYOUT = """
+    window.layoutShift = 0;
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) window.layoutShift += entry.value;
+    }).observe({type: 'layout-shift', buffered: true});
+    document.addEventListener('DOMContentLoaded', () => {
+      const r = document.getElementById('screen').getBoundingClientRect();
+      window.firstBox = [r.width, r.height];
+    });"""
+
+
+def check(failures, name, condition, detail=""):
+    if condition:
+        print(f"ok {name}")
+    else:
+        failures.append(name)
+        print(f"FAIL {name} {detail}")
+
+
+def load(browser, url):
+    browser.evaluate("window.pageBefore = true")
+    browser.call("Page.navigate", url=url + "?trace")
+    browser.wait_for(STARTED)
+
+
+def fresh_origin(browser, url):
+    browser.call("Page.navigate", url="about:blank")
+    browser.call("Storage.clearDataForOrigin", origin=url.rstrip("/"),
+                 storageTypes="indexeddb,local_storage")
+
+
+def ended(browser):
+    status = int(browser.wait_for(ENDED))
+    return browser.evaluate("Module.vexaTrace()"), status
+
+
+def screen_fits(browser, url, _vexa, _dat, _scratch, failures):
+    """At each size the screen's box is 4:3 from the first layout on, as wide as a phone, as high
+    as a desktop's window allows, drawn at the device's pixels, with no horizontal scroll and no
+    layout shift."""
+    browser.call("Page.enable")
+    script = browser.call("Page.addScriptToEvaluateOnNewDocument", source=RECORD_LAYOUT)
+    for width, height, ratio, phone in SIZES:
+        browser.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                     deviceScaleFactor=ratio, mobile=phone)
+        browser.call("Emulation.setTouchEmulationEnabled", enabled=phone)
+        load(browser, url)
+        browser.call("Runtime.evaluate", awaitPromise=True, expression=TWO_FRAMES)
+        box = browser.evaluate("""(() => {
+            const canvas = document.getElementById('screen');
+            const r = canvas.getBoundingClientRect();
+            return {width: r.width, height: r.height, bottom: r.bottom, first: window.firstBox,
+                    pixels: [canvas.width, canvas.height], ratio: devicePixelRatio,
+                    view: [innerWidth, innerHeight], scroll: document.scrollingElement.scrollWidth,
+                    shift: window.layoutShift};
+        })()""")
+        name = f"screen at {width} x {height} (scale {ratio})"
+        w, h = box["width"], box["height"]
+        faults = []
+        if abs(w * 3 - h * 4) > 4:
+            faults.append(f"box {w} x {h} is not 4:3")
+        if box["first"] != [w, h]:
+            faults.append(f"box {box['first']} before the program loaded")
+        if box["pixels"] != [round(w * ratio), round(h * ratio)]:
+            faults.append(f"drawn at {box['pixels']} device pixels")
+        if box["scroll"] > width:
+            faults.append(f"page {box['scroll']} px wide")
+        if box["shift"] != 0:
+            faults.append(f"layout shift {box['shift']}")
+        if phone and w < width - 1:
+            faults.append(f"only {w} of {width} px wide")
+        if not phone and (box["bottom"] > height or h < height * 0.85):
+            faults.append(f"{h} px high, bottom at {box['bottom']} in a {height} px window")
+        check(failures, f"{name}: {w:.1f} x {h:.1f} CSS px", not faults, "; ".join(faults))
+    browser.call("Page.removeScriptToEvaluateOnNewDocument", identifier=script["identifier"])
+    browser.call("Emulation.setTouchEmulationEnabled", enabled=False)
+    browser.call("Emulation.clearDeviceMetricsOverride")
+
+
+def paste(browser, text):
+    """Text pasted into the focused screen, as the browser hands a paste to the page."""
+    browser.evaluate(f"""(() => {{
+        const data = new DataTransfer();
+        data.setData('text/plain', {json.dumps(text)});
+        document.activeElement.dispatchEvent(new ClipboardEvent('paste',
+            {{clipboardData: data, bubbles: true, cancelable: true}}));
+    }})()""")
+
+
+def ctrl(browser, letter):
+    for kind in ("keyDown", "keyUp"):
+        browser.call("Input.dispatchKeyEvent", type=kind, key=letter, code=f"Key{letter.upper()}",
+                     windowsVirtualKeyCode=ord(letter.upper()), modifiers=2)
+
+
+def pasted_lines(browser, url, vexa, dat, scratch, failures):
+    """Pasted lines run one after another, each line end an Enter, whether pasted or typed as a
+    phone's text; a line of 43 characters is refused whole and said so; Ctrl-C, Ctrl-X, Ctrl-V
+    and Ctrl-A type nothing (and beep nothing): the trace is that of the lines typed."""
+    long_line = "C=" + "1+" * 20 + "1"
+    load(browser, url)
+    browser.type_keys(PAST_START_UP)
+    paste(browser, "A=SINX\r\nB=COSX\n" + long_line + "\nC=A*")
+    for letter in "cxva":
+        ctrl(browser, letter)
+    browser.call("Input.insertText", text="B\nEXIT\n")
+    trace, status = ended(browser)
+    bells = browser.evaluate("Module.bells")
+    message = browser.evaluate("document.getElementById('key-message').textContent")
+    expected, expected_status = native_trace(
+        vexa, dat, PAST_START_UP + "A=SINX\nB=COSX\nC=A*B\nEXIT\n", scratch)
+    check(failures, f"pasted lines: {len(trace.splitlines())} trace lines, status {status}",
+          trace == expected and status == expected_status
+          and bells == trace.splitlines().count("bell"),
+          f"{bells} bells\n--- browser\n{trace}--- native\n{expected}")
+    check(failures, "the long pasted line refused with its message",
+          message == f"Not typed: {long_line}: LINE TOO LONG (43 characters; at most 40)", message)
+
+
+FOCUSABLE = """[...document.querySelectorAll('button, select, input, a[href]')]
+    .filter((e) => !e.disabled && e.offsetParent !== null && e.type !== 'file' && e.id !== 'keys')
+    .map((e) => e.id || e.dataset.file || e.textContent)"""
+ACTIVE = "(document.activeElement.id || document.activeElement.dataset.file || " \
+         "document.activeElement.textContent)"
+
+
+def tab_key(browser, shift=False):
+    for kind in ("rawKeyDown", "keyUp"):
+        browser.call("Input.dispatchKeyEvent", type=kind, key="Tab", code="Tab",
+                     windowsVirtualKeyCode=9, modifiers=8 if shift else 0)
+
+
+def tab_leaves_the_screen(browser, url, vexa, dat, scratch, failures):
+    """From the screen, Tab reaches every control of the page in turn (the file list's among them)
+    and Shift-Tab comes back; the Tabs typed nothing into VEXA."""
+    fresh_origin(browser, url)
+    load(browser, url)
+    browser.call("Emulation.setFocusEmulationEnabled", enabled=True)
+    browser.evaluate("Module.FS.writeFile('wave.txt', '1 2 3'); vexaFiles.store(); true")
+    browser.wait_for("vexaFiles.inStore() && document.querySelector('#file-list a') !== null")
+    browser.evaluate("focusKeys()")
+    controls = browser.evaluate(FOCUSABLE)
+    reached = []
+    for _ in controls:
+        tab_key(browser)
+        reached.append(browser.evaluate(ACTIVE))
+    browser.evaluate("focusKeys()")
+    tab_key(browser)
+    tab_key(browser, shift=True)
+    back = browser.evaluate("document.activeElement.id")
+    check(failures, f"Tab reaches the {len(controls)} controls: {', '.join(controls)}",
+          reached == controls and back == "keys", f"reached {reached}, Shift-Tab to {back!r}")
+    browser.type_keys(PAST_START_UP + "A=SINX\nEXIT\n")
+    trace, status = ended(browser)
+    expected, expected_status = native_trace(vexa, dat, PAST_START_UP + "A=SINX\nEXIT\n",
+                                             scratch)
+    check(failures, "Tab typed nothing into VEXA", trace == expected and status == expected_status,
+          f"\n--- browser\n{trace}--- native\n{expected}")
+
+
+class Tab(Browser):
+    """Another tab of the same browser, driven over its own DevTools socket."""
+
+    def __init__(self, browser):  # pylint: disable=super-init-not-called
+        target = browser.call("Target.createTarget", url="about:blank")["targetId"]
+        with open(os.path.join(browser.profile, "DevToolsActivePort")) as f:
+            port = f.readline().strip()
+        self.target = target
+        self.browser = browser
+        self.socket = websocket.create_connection(
+            f"ws://127.0.0.1:{port}/devtools/page/{target}", timeout=TIMEOUT_S)
+        self.next_id = 0
+
+    def close(self):
+        self.socket.close()
+        self.browser.call("Target.closeTarget", targetId=self.target)
+
+
+def listed(browser):
+    return sorted(browser.evaluate("[...document.querySelectorAll('#file-list a')]"
+                                   ".map((a) => a.dataset.file)"))
+
+
+def two_tabs(browser, url, vexa, dat, scratch, failures):
+    """A second tab offers to take the working directory over and touches nothing until told; once
+    it has, the first tab's VEXA ends and writes nothing; the files both wrote are all kept."""
+    fresh_origin(browser, url)
+    load(browser, url)
+    browser.type_keys(PAST_START_UP + "A=SINX\nB=GAUSS\nSAVE\n")
+    browser.wait_for("Module.vexaWaiting() && vexaFiles.inStore()")
+    second = Tab(browser)
+    try:
+        second.call("Page.navigate", url=url + "?trace")
+        offered = second.wait_for("!document.getElementById('other-tab').hidden")
+        waiting = second.evaluate("Module.vexaWaiting()")
+        first_owns = browser.evaluate("vexaFiles.owns()")
+        check(failures, "a second tab offers to take over and waits",
+              offered and not waiting and first_owns, f"waiting {waiting}, first {first_owns}")
+        second.evaluate("document.getElementById('take-over').click()")
+        second.wait_for(STARTED)
+        browser.wait_for("vexaFiles.takenOver()")
+        why = browser.evaluate("getComputedStyle(document.getElementById('ended')).display + ' ' +"
+                               "document.getElementById('ended-why').textContent")
+        check(failures, "the first tab says why its VEXA ended",
+              why.startswith("block VEXA has ended here: it was opened in another tab"), why)
+        keys = PAST_START_UP + "RESTORE\nPRINT\nEXIT\n"
+        second.type_keys(keys)
+        trace, status = ended(second)
+        second.wait_for("vexaFiles.inStore()")
+        expected, _ = native_trace(vexa, dat, PAST_START_UP + "A=SINX\nB=GAUSS\nSAVE\nRESTORE\n"
+                                   "PRINT\nEXIT\n", scratch)
+        check(failures, "RESTORE in the second tab reads what the first saved",
+              trace.splitlines()[-60:] == expected.splitlines()[-60:] and status == 0)
+        # Typed into the first tab now, keys reach no VEXA.
+        browser.type_keys("A=0\nSAVE\n")
+    finally:
+        second.close()
+    load(browser, url)
+    files = listed(browser)
+    check(failures, "the files of both tabs are kept",
+          files == ["a.dat", "b.dat", "c.dat", "ia.dat", "ib.dat", "ic.dat",
+                    "vexa-print-001.pdf"], files)
+
+
+def full_store(browser, url, _vexa, _dat, _scratch, failures):
+    """With the browser's storage full, SAVE and PRINT fail with their messages and leave no file;
+    the page says so, and VEXA goes on."""
+    fresh_origin(browser, url)
+    load(browser, url)
+    origin = url.rstrip("/")
+    browser.call("Storage.overrideQuotaForOrigin", origin=origin, quotaSize=1)
+    try:
+        browser.type_keys(PAST_START_UP + "A=SINX\nSAVE\nPRINT\nA=COSX\nEXIT\n")
+        trace, status = ended(browser)
+    finally:
+        browser.call("Storage.overrideQuotaForOrigin", origin=origin)
+    files = browser.evaluate("Module.FS.readdir('.').filter((n) => n[0] !== '.')")
+    said = browser.evaluate("document.getElementById('file-message').textContent")
+    texts = [line for line in trace.splitlines() if "ERROR WRITING" in line]
+    plotted = trace.split("ERROR WRITING PRINTER FILE")[-1].count("pline")
+    check(failures, "SAVE and PRINT with the storage full give their messages",
+          len(texts) == 2 and "DATA FILE" in texts[0] and "PRINTER FILE" in texts[1], texts)
+    check(failures, "no file is left, and the page says why", files == [] and
+          said.startswith("The browser did not store"), f"{files} {said!r}")
+    check(failures, f"VEXA goes on: A=COSX plotted ({plotted} lines), EXIT status {status}",
+          plotted > 3 and status == 0)
+
+
+def hostile_uploads(browser, url, _vexa, _dat, _scratch, failures):
+    """Uploaded names keep their base name only; an empty name, . and .. are refused each with a
+    message, the rest uploaded; a name FILE's prompt cannot take is flagged in the list."""
+    fresh_origin(browser, url)
+    load(browser, url)
+    long_name = "w" * 37 + ".dat"
+    browser.call("Runtime.evaluate", awaitPromise=True, expression=f"""vexaFiles.upload([
+        new File(['1 2'], '../x.dat'), new File(['3'], 'a/b.dat'), new File(['4'], ''),
+        new File(['5'], '.'), new File(['6'], '..'), new File(['7'], '..\\\\y.dat'),
+        new File(['8'], '{long_name}')])""")
+    folder = sorted(browser.evaluate("Module.FS.readdir('.').filter((n) => n[0] !== '.')"))
+    outside = browser.evaluate("Module.FS.readdir('/home').concat(Module.FS.readdir('/'))")
+    said = browser.evaluate("document.getElementById('file-message').textContent")
+    check(failures, "uploads keep their base names, in the working directory",
+          folder == sorted(["x.dat", "b.dat", "y.dat", long_name]) and
+          not {"x.dat", "y.dat", "b.dat", "a"} & set(outside), f"{folder} {outside}")
+    check(failures, "an empty name, . and .. are refused each with a message",
+          said.count("Not uploaded") == 3 and '"."' in said and '".."' in said and '""' in said,
+          said)
+    flagged = browser.evaluate("[...document.querySelectorAll('#file-list li')]"
+                               ".filter((li) => li.textContent.includes('FILE cannot open it'))"
+                               ".map((li) => li.querySelector('a').dataset.file)")
+    check(failures, "a name of 41 characters is flagged", flagged == [long_name], flagged)
+
+
+CASES = [screen_fits, pasted_lines, tab_leaves_the_screen, two_tabs, full_store, hostile_uploads]
+
+
+def main():
+    vexa, dist, chromium = sys.argv[1:4]
+    dat = os.path.join(os.path.dirname(os.path.abspath(vexa)), "vexa.dat")
+    failures = []
+    with tempfile.TemporaryDirectory() as scratch, Served(dist) as served:
+        browser = Browser(chromium, scratch)
+        try:
+            for case in CASES:
+                case(browser, served.url, vexa, dat, scratch, failures)
+        finally:
+            browser.close()
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
