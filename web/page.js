@@ -169,8 +169,14 @@ function draw(frame) {
 }
 
 // The oldest key typed ahead, or -1 for none (or while the stored files are still loading).
+// What the queue holds besides codes are actions, run when the keys before them are taken (a
+// refused pasted line goes into the transcript where it stood).
 function takeKey() {
-  if (!filesLoaded || keyQueueHead === keyQueue.length) return -1;
+  if (!filesLoaded) return -1;
+  while (keyQueueHead < keyQueue.length && typeof keyQueue[keyQueueHead] === 'function') {
+    keyQueue[keyQueueHead++]();
+  }
+  if (keyQueueHead === keyQueue.length) return -1;
   const code = keyQueue[keyQueueHead++];
   vexaFiles.takeKey();
   if (keyQueueHead === keyQueue.length) {
@@ -182,10 +188,12 @@ function takeKey() {
 
 function deliver(codes) {
   for (const code of codes) keyQueue.push(code);
-  if (keyWaiter !== null && filesLoaded && keyQueueHead < keyQueue.length) {
+  if (keyWaiter !== null && filesLoaded) {
+    const code = takeKey();
+    if (code < 0) return;
     const resolve = keyWaiter;
     keyWaiter = null;
-    resolve(takeKey());
+    resolve(code);
   }
 }
 
@@ -239,20 +247,22 @@ function printableCodes(text) {
 // longer than the line editor takes would run in pieces: it is refused whole, and said so.
 function typePasted(text) {
   const lines = text.split(/\r\n|\r|\n/);
-  const refused = [];
   lines.forEach((line, i) => {
     const codes = printableCodes(line);
     const ended = i < lines.length - 1;
     if (codes.length > kLongestLine) {
-      refused.push(`${String.fromCharCode(...codes)}: LINE TOO LONG (${codes.length} `
-                   + `characters; at most ${kLongestLine})`);
+      const why = `LINE TOO LONG (${codes.length} characters; at most ${kLongestLine})`;
+      deliver([() => vexaTranscript.refused(String.fromCharCode(...codes), why)]);
       return;
     }
     deliver(ended ? [...codes, 13] : codes);
   });
-  if (refused.length > 0) {
-    document.getElementById('key-message').textContent = `Not typed: ${refused.join('; ')}`;
-  }
+}
+
+// A line of the transcript typed again, and Enter; the keys go back to the screen.
+function typeLine(line) {
+  deliver([...printableCodes(line), 13]);
+  focusKeys();
 }
 
 function onPaste(event) {
@@ -375,6 +385,8 @@ var Module = {
   },
   vexaBell: () => { Module.bells += 1; beep(); },
   vexaConsole: (text) => { Module.console += text; },
+  vexaLineTaken: (line) => vexaTranscript.taken(line, typeLine),
+  vexaMessage: (text) => vexaTranscript.message(text),
   vexaStoreRename: (from, to) => vexaFiles.storeRename(from, to),
   vexaStoreNew: (name) => vexaFiles.storeNew(name),
   vexaEnded: (status) => {

@@ -8,6 +8,7 @@
 #include "display/screen_layout.h"
 #include "interp/errors.h"
 #include "platform/pc/keyboard.h"
+#include "platform/screen_backend.h"
 
 namespace vexa {
 namespace {
@@ -52,6 +53,11 @@ void redraw_row(int y, const char* text) {
   draw_text(text, 0, y, static_cast<int>(std::strlen(text)));
 }
 
+/// Tells the back end of a line taken.
+void tell_taken(const char* line) {
+  platform::screen_backend().line_taken(line);
+}
+
 /// Copies text into a history line, cut to fit.
 void set_history_line(char (&target)[100], const char* text) {
   std::size_t length = std::min(std::strlen(text), sizeof target - 1);
@@ -91,7 +97,10 @@ int read_line(char* line, char (&history)[2][100]) {
     } else if (key == kEnter) {
       line[length] = '\0';
       x = show_history(line, history);
-      if (length > 0) return 0;
+      if (length > 0) {
+        tell_taken(line);
+        return 0;
+      }
     } else if (key == kEscape) {
       draw_text(kBlankRow, 0, kInputY, kBlankRowLength);
       x = 0;
@@ -106,6 +115,7 @@ int read_line(char* line, char (&history)[2][100]) {
       line[length++] = echo[0];
       if (length == kMaxLineLength) {
         line[length] = '\0';  // before the report, which names the statement
+        tell_taken(line);
         beep();
         show_report("LINE TOO LONG");
         show_history(line, history);
@@ -114,6 +124,7 @@ int read_line(char* line, char (&history)[2][100]) {
     } else {
       line[length] = '\0';
       show_history(line, history);
+      tell_taken(line);
       fail_statement("ILLEGAL CHAR");
     }
   }

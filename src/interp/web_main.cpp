@@ -11,6 +11,7 @@
 
 #include <clocale>
 
+#include "display/message_line.h"
 #include "interp/main_loop.h"
 #include "platform/file_calls.h"
 #include "platform/settings.h"
@@ -21,6 +22,14 @@ namespace {
 // With ASYNCIFY the status main returns is lost once it has waited for a key: the page is told
 // it through its own callback.
 EM_JS(void, vexa_web_ended, (int status), { Module.vexaEnded(status); });
+// Each error and notice of the message line goes to the page's transcript, beside the line the
+// line editor took last (platform/web/web_screen.h).
+EM_JS(void, vexa_web_message, (const char* message),
+      { Module.vexaMessage(UTF8ToString(message)); });
+
+void report_to_page(const char* message) {
+  vexa_web_message(message);
+}
 
 }  // namespace
 
@@ -32,6 +41,7 @@ int main() {
   platform::set_settings(platform::settings_from_environment());
   // Files written into the working directory are kept in the browser's store as they are written.
   const platform::FileCallsOverride stored(platform::kStoredFileCalls);
+  vexa::replace_message_reporter(report_to_page);
   const int status = vexa::run_vexa(vexa::RunMode{false, false});
   vexa_web_ended(status);
   return status;

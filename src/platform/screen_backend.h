@@ -36,6 +36,9 @@ class ScreenBackend : public Device {
   virtual void text_clear(int top, int left, int bottom, int right) = 0;
   /// Writes characters on the text screen from a position.
   virtual void text_write(int row, int col, std::string_view characters) = 0;
+  /// Hears of a line the line editor took (a statement, or a name FILE asked for); the browser's
+  /// page keeps them as its transcript. Nothing by default.
+  virtual void line_taken(std::string_view /*line*/) {}
 };
 
 /// The back end in use, made on first use.

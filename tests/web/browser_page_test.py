@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """The browser edition as a web page, in headless Chromium over the DevTools protocol: the screen's
 box at a phone's and a desktop's sizes, the browser's own keys (Tab, copy and paste), and the
-working directory kept whole (one tab owning it, writes the browser refuses, uploads with odd
-names). Where VEXA runs, its trace is compared with the native program's for the same keys.
+transcript, and the working directory kept whole (one tab owning it, writes the browser
+refuses, uploads with odd names). Where VEXA runs, its trace is compared with the native program's for the same keys.
 
 Usage: browser_page_test.py VEXA DIST CHROMIUM
 """
 
 import json
 import os
+import shutil
+import subprocess
 import sys
 import tempfile
 
@@ -17,7 +19,7 @@ import websocket
 # The helpers come from the trace test beside this one; no byte code is left in the source tree.
 sys.dont_write_bytecode = True
 from browser_trace_test import (  # noqa: E402
-    PAST_START_UP, TIMEOUT_S, Browser, Served, native_trace)
+    HERCULES_ASSIGN, PAST_START_UP, TIMEOUT_S, Browser, Served, native_trace)
 
 STARTED = ("typeof pageBefore === 'undefined' && typeof Module !== 'undefined' && "
            "Module.vexaWaiting && Module.vexaWaiting()")
@@ -135,15 +137,17 @@ def pasted_lines(browser, url, vexa, dat, scratch, failures):
     browser.call("Input.insertText", text="B\nEXIT\n")
     trace, status = ended(browser)
     bells = browser.evaluate("Module.bells")
-    message = browser.evaluate("document.getElementById('key-message').textContent")
+    transcript = browser.evaluate("vexaTranscript.lines()")
     expected, expected_status = native_trace(
         vexa, dat, PAST_START_UP + "A=SINX\nB=COSX\nC=A*B\nEXIT\n", scratch)
     check(failures, f"pasted lines: {len(trace.splitlines())} trace lines, status {status}",
           trace == expected and status == expected_status
           and bells == trace.splitlines().count("bell"),
           f"{bells} bells\n--- browser\n{trace}--- native\n{expected}")
-    check(failures, "the long pasted line refused with its message",
-          message == f"Not typed: {long_line}: LINE TOO LONG (43 characters; at most 40)", message)
+    check(failures, "the long pasted line refused, with its message in the transcript",
+          transcript == [["A=SINX", ""], ["B=COSX", ""],
+                         [long_line, "LINE TOO LONG (43 characters; at most 40)"],
+                         ["C=A*B", ""], ["EXIT", ""]], transcript)
 
 
 FOCUSABLE = """[...document.querySelectorAll('button, select, input, a[href]')]
@@ -185,6 +189,53 @@ def tab_leaves_the_screen(browser, url, vexa, dat, scratch, failures):
                                              scratch)
     check(failures, "Tab typed nothing into VEXA", trace == expected and status == expected_status,
           f"\n--- browser\n{trace}--- native\n{expected}")
+
+
+def native_messages(vexa, dat, keys, scratch):
+    """The native program's errors and notices, by statement, as it reports them headless on
+    standard error ("vexa: line N: STATEMENT: MESSAGE")."""
+    work = os.path.join(scratch, "messages")
+    os.mkdir(work)
+    try:
+        with open(os.path.join(work, "ASSIGN.SYS"), "wb") as f:
+            f.write(HERCULES_ASSIGN)
+        os.symlink(dat, os.path.join(work, "vexa.dat"))
+        done = subprocess.run([vexa], input=keys.encode(), cwd=work, capture_output=True,
+                              env=dict(os.environ, GSX_SCREEN="headless"), timeout=TIMEOUT_S,
+                              check=False)
+    finally:
+        shutil.rmtree(work)
+    return [line.split(": ", 3)[2:] for line in done.stderr.decode().splitlines()
+            if line.startswith("vexa: line ")]
+
+
+def transcript(browser, url, vexa, dat, scratch, failures):
+    """The transcript holds each statement typed with the message the native program gives it,
+    as text of the page; a statement's button types it again, as the native program's keys."""
+    statements = ["A=SINX", "A=SIN", "B=COSX", "C=A/0", "PRINT"]
+    load(browser, url)
+    browser.type_keys(PAST_START_UP + "".join(s + "\n" for s in statements))
+    browser.wait_for(f"vexaTranscript.lines().length === {len(statements)} && "
+                     "Module.vexaWaiting()")
+    lines = browser.evaluate("vexaTranscript.lines()")
+    said = {statement: message for statement, message in
+            native_messages(vexa, dat, PAST_START_UP + "".join(s + "\n" for s in statements) +
+                            "EXIT\n", scratch)}
+    expected = [[s, said.get(s, "")] for s in statements]
+    check(failures, f"the transcript: {lines}", lines == expected and len(said) >= 2,
+          f"native {expected}")
+    selectable = browser.evaluate("getComputedStyle(document.querySelector('#transcript code'))"
+                                  ".userSelect")
+    check(failures, "the transcript's text can be selected", selectable in ("auto", "text"),
+          selectable)
+    browser.evaluate("document.querySelector('#transcript button[aria-label=\"type B=COSX "
+                     "again\"]').click()")
+    browser.type_keys("EXIT\n")
+    trace, status = ended(browser)
+    expected, _ = native_trace(vexa, dat, PAST_START_UP + "".join(s + "\n" for s in statements) +
+                               "B=COSX\nEXIT\n", scratch)
+    check(failures, "a statement typed again from the transcript gives the native trace",
+          trace == expected and status == 0)
 
 
 class Tab(Browser):
@@ -300,7 +351,8 @@ def hostile_uploads(browser, url, _vexa, _dat, _scratch, failures):
     check(failures, "a name of 41 characters is flagged", flagged == [long_name], flagged)
 
 
-CASES = [screen_fits, pasted_lines, tab_leaves_the_screen, two_tabs, full_store, hostile_uploads]
+CASES = [screen_fits, pasted_lines, tab_leaves_the_screen, transcript, two_tabs, full_store,
+         hostile_uploads]
 
 
 def main():

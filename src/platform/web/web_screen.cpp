@@ -19,6 +19,8 @@ EM_JS(void, vexa_web_show_frame, (const std::int32_t* record, int length),
 EM_JS(void, vexa_web_bell, (), { Module.vexaBell(); });
 EM_JS(void, vexa_web_console, (const char* text, int length),
       { Module.vexaConsole(UTF8ToString(text, length)); });
+EM_JS(void, vexa_web_line_taken, (const char* line, int length),
+      { Module.vexaLineTaken(UTF8ToString(line, length)); });
 
 // The text screen's cell: 80 columns and 25 rows across the normalised space, as the window
 // draws it.
@@ -60,6 +62,10 @@ void WebScreen::bell() {
 
 void WebScreen::console_write(std::string_view text) {
   vexa_web_console(text.data(), static_cast<int>(text.size()));
+}
+
+void WebScreen::line_taken(std::string_view line) {
+  vexa_web_line_taken(line.data(), static_cast<int>(line.size()));
 }
 
 void WebScreen::text_clear(int top, int left, int bottom, int right) {

@@ -25,6 +25,7 @@ class WebScreen final : public ScreenBackend {
   void console_write(std::string_view text) override;
   void text_clear(int top, int left, int bottom, int right) override;
   void text_write(int row, int col, std::string_view characters) override;
+  void line_taken(std::string_view line) override;
 
   void open() override;
   void close() override;
