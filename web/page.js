@@ -178,6 +178,7 @@ function takeKey() {
   }
   if (keyQueueHead === keyQueue.length) return -1;
   const code = keyQueue[keyQueueHead++];
+  keysTaken += 1;
   vexaFiles.takeKey();
   if (keyQueueHead === keyQueue.length) {
     keyQueue = [];
@@ -257,6 +258,24 @@ function typePasted(text) {
     }
     deliver(ended ? [...codes, 13] : codes);
   });
+}
+
+// The keys that pass the title pages and the summary: what a link's statements and the setting
+// type before anything else, once, unless a key was taken already.
+const kPastStartUp = [13, 13, 13];
+let keysTaken = 0;
+let startPassed = false;
+
+function passStart() {
+  if (startPassed || keysTaken > 0) return;
+  startPassed = true;
+  deliver(kPastStartUp);
+}
+
+// A link's statements, asked for and granted: typed as pasted lines, each ended.
+function runLinked(lines) {
+  passStart();
+  typePasted(`${lines.join('\n')}\n`);
 }
 
 // A line of the transcript typed again, and Enter; the keys go back to the screen.
@@ -437,6 +456,8 @@ vexaFiles.whenTakenOver(() => {
     'VEXA has ended here: it was opened in another tab, which keeps the files now.';
   document.getElementById('ended').style.display = 'block';
 });
+if (vexaSettings.passStart()) passStart();
+vexaLinks.start(runLinked, () => vexaTranscript.typed());
 vexaFiles.loaded.then(() => {
   filesLoaded = true;
   deliver([]);

@@ -27,6 +27,7 @@ const vexaTranscript = (() => {
   // A line VEXA took, with a button that types it again (type: the page's typing of a line).
   function taken(line, type) {
     last = entry(line, '');
+    last.classList.add('taken');
     const again = document.createElement('button');
     again.type = 'button';
     again.textContent = 'again';
@@ -53,5 +54,10 @@ const vexaTranscript = (() => {
                                                 item.querySelector('.said').textContent]);
   }
 
-  return { taken, message, refused, lines };
+  // The lines VEXA took, oldest first.
+  function typed() {
+    return [...list().querySelectorAll('li.taken code')].map((code) => code.textContent);
+  }
+
+  return { taken, message, refused, lines, typed };
 })();

@@ -13,6 +13,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import urllib.parse
 
 import websocket
 
@@ -238,6 +239,41 @@ def transcript(browser, url, vexa, dat, scratch, failures):
           trace == expected and status == 0)
 
 
+def links(browser, url, vexa, dat, scratch, failures):
+    """A #run= link shows its statements and asks once; run, they give the native trace of the
+    same statements typed after the title pages. "Copy link" makes the link of the transcript,
+    and the setting that passes the title pages passes them at the next start."""
+    statements = ["A=SINX", "B=GAUSS", "C=A CONV B"]
+    fragment = "#run=" + urllib.parse.quote("\n".join(statements))
+    expected, _ = native_trace(vexa, dat, PAST_START_UP + "".join(s + "\n" for s in statements) +
+                               "EXIT\n", scratch)
+    browser.call("Page.navigate", url="about:blank")
+    browser.call("Page.navigate", url=url + "?trace" + fragment)
+    browser.wait_for("typeof vexaLinks !== 'undefined' && "
+                     "!document.getElementById('link-dialog').hidden")
+    asked = browser.evaluate("[document.getElementById('link-question').textContent,"
+                             "document.getElementById('link-lines').textContent, location.hash]")
+    check(failures, f"a link asks: {asked[0]}",
+          asked == ["Run these 3 statements?", "\n".join(statements), ""], asked)
+    browser.evaluate("document.getElementById('link-run').click()")
+    browser.wait_for(f"vexaTranscript.typed().length === {len(statements)} && "
+                     "Module.vexaWaiting()")
+    browser.evaluate("document.getElementById('copy-link').click()")
+    link = browser.evaluate("document.querySelector('#link-output a').href")
+    check(failures, "Copy link makes the link of the transcript",
+          link == url + fragment, f"{link} for {url + fragment}")
+    browser.type_keys("EXIT\n")
+    trace, status = ended(browser)
+    check(failures, "the link's statements give the native trace",
+          trace == expected and status == 0, f"\n--- browser\n{trace}--- native\n{expected}")
+    browser.evaluate("document.getElementById('pass-start').click()")
+    load(browser, url)
+    browser.type_keys("A=SINX\nB=GAUSS\nC=A CONV B\nEXIT\n")
+    trace, status = ended(browser)
+    browser.evaluate("document.getElementById('pass-start').click()")
+    check(failures, "the setting passes the title pages", trace == expected and status == 0)
+
+
 class Tab(Browser):
     """Another tab of the same browser, driven over its own DevTools socket."""
 
@@ -351,8 +387,8 @@ def hostile_uploads(browser, url, _vexa, _dat, _scratch, failures):
     check(failures, "a name of 41 characters is flagged", flagged == [long_name], flagged)
 
 
-CASES = [screen_fits, pasted_lines, tab_leaves_the_screen, transcript, two_tabs, full_store,
-         hostile_uploads]
+CASES = [screen_fits, pasted_lines, tab_leaves_the_screen, transcript, links, two_tabs,
+         full_store, hostile_uploads]
 
 
 def main():
