@@ -178,6 +178,11 @@ def page_load(browser, url):
     site has no program of this page to end before the navigation."""
     browser.call("Page.navigate", url="about:blank")
     browser.wait_for("document.readyState === 'complete' && location.href === 'about:blank'")
+    # Every load is a first visit's: the service worker the page registered after the load
+    # before, which would serve it from its cache, goes with its cache.
+    origin = "/".join(url.split("/")[:3])
+    browser.call("Storage.clearDataForOrigin", origin=origin,
+                 storageTypes="service_workers,cache_storage")
     browser.call("Page.navigate", url=url)
     waited = browser.wait_for("window.vexaFirstKeyWait !== undefined && "
                               "[window.vexaFirstKeyWait, window.vexaFetched]")

@@ -461,6 +461,9 @@ vexaLinks.start(runLinked, () => vexaTranscript.typed());
 vexaFiles.loaded.then(() => {
   filesLoaded = true;
   deliver([]);
+  // The service worker that keeps the page for offline starts, asked for once VEXA is up so
+  // that it takes nothing from the start (sw.js).
+  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
 });
 focusKeys();
 showFocus();

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The browser edition as a web page, in headless Chromium over the DevTools protocol: the screen's
 box at a phone's and a desktop's sizes, the browser's own keys (Tab, copy and paste), and the
-transcript, and the working directory kept whole (one tab owning it, writes the browser
-refuses, uploads with odd names). Where VEXA runs, its trace is compared with the native program's for the same keys.
+transcript, links that hold statements, the working directory kept whole (one tab owning it,
+writes the browser refuses, uploads with odd names), and a start with the server gone. Where VEXA runs, its trace is compared with the native program's for the same keys.
 
 Usage: browser_page_test.py VEXA DIST CHROMIUM
 """
@@ -13,6 +13,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import urllib.parse
 
 import websocket
@@ -274,6 +275,43 @@ def links(browser, url, vexa, dat, scratch, failures):
     check(failures, "the setting passes the title pages", trace == expected and status == 0)
 
 
+CACHED = """caches.keys().then((names) => names.length !== 1 ? [] :
+    caches.open(names[0]).then((cache) => cache.keys()).then((kept) => kept.map((r) =>
+        new URL(r.url).pathname)))"""
+
+
+def wait_for_promise(browser, expression):
+    """The value of a promise, once it is truthy."""
+    deadline = time.monotonic() + TIMEOUT_S
+    while time.monotonic() < deadline:
+        result = browser.call("Runtime.evaluate", expression=expression, awaitPromise=True,
+                              returnByValue=True)
+        value = result["result"].get("value")
+        if value:
+            return value
+        time.sleep(0.05)
+    raise RuntimeError(f"timed out waiting for {expression}")
+
+
+def offline_start(browser, dist, vexa, dat, scratch, failures):
+    """After one visit the page starts with its server gone, from its service worker's cache."""
+    keys = PAST_START_UP + "A=SINX\nEXIT\n"
+    with Served(dist) as own:
+        url = own.url
+        load(browser, url)
+        browser.wait_for("navigator.serviceWorker.controller !== null")
+        kept = wait_for_promise(browser, f"{CACHED}.then((kept) => kept.length === 5 && kept)")
+    check(failures, f"the service worker keeps {', '.join(sorted(kept))}",
+          sorted(kept) == ["/", "/icon-192.png", "/icon-512.png", "/manifest.webmanifest",
+                           "/vexa.wasm"], kept)
+    load(browser, url)
+    browser.type_keys(keys)
+    trace, status = ended(browser)
+    expected, _ = native_trace(vexa, dat, keys, scratch)
+    check(failures, "with the server gone the page starts VEXA",
+          trace == expected and status == 0)
+
+
 class Tab(Browser):
     """Another tab of the same browser, driven over its own DevTools socket."""
 
@@ -307,7 +345,8 @@ def two_tabs(browser, url, vexa, dat, scratch, failures):
     second = Tab(browser)
     try:
         second.call("Page.navigate", url=url + "?trace")
-        offered = second.wait_for("!document.getElementById('other-tab').hidden")
+        offered = second.wait_for("document.getElementById('other-tab') !== null && "
+                                  "!document.getElementById('other-tab').hidden")
         waiting = second.evaluate("Module.vexaWaiting()")
         first_owns = browser.evaluate("vexaFiles.owns()")
         check(failures, "a second tab offers to take over and waits",
@@ -400,6 +439,7 @@ def main():
         try:
             for case in CASES:
                 case(browser, served.url, vexa, dat, scratch, failures)
+            offline_start(browser, dist, vexa, dat, scratch, failures)
         finally:
             browser.close()
     return 1 if failures else 0
