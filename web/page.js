@@ -137,8 +137,37 @@ function readFrame(record) {
   return frame;
 }
 
+// The frame's text, a line for each row of it from the top, as the accessibility tree's text of
+// the screen (the title pages, the summary, HELP, the labels, the message line, the prompt).
+function frameText(frame) {
+  const rows = new Map();
+  for (const item of frame.items) {
+    if (item[0] !== 1) continue;
+    const y = item[1][1];
+    if (!rows.has(y)) rows.set(y, []);
+    rows.get(y).push([item[1][0], item[2]]);
+  }
+  return [...rows.keys()].sort((a, b) => b - a)
+    .map((y) => rows.get(y).sort((a, b) => a[0] - b[0]).map((t) => t[1].trim()).join(' ').trim())
+    .filter((line) => line !== '' && line !== '_')
+    .join('\n');
+}
+
+function showText(frame) {
+  const text = frameText(frame);
+  const shown = document.getElementById('screen-text');
+  if (shown.textContent !== text) shown.textContent = text;
+}
+
+// What the live region reads out after a statement: the new message-line texts, and a line
+// for each panel plotted (platform/web/spoken_text.h).
+function speak(text) {
+  document.getElementById('spoken').textContent = text.trimEnd();
+}
+
 function draw(frame) {
   shownFrame = frame;
+  showText(frame);
   const surface = surfaceOf(frame);
   if (canvas.width !== surface.width) canvas.width = surface.width;
   if (canvas.height !== surface.height) canvas.height = surface.height;
@@ -404,6 +433,7 @@ var Module = {
   },
   vexaBell: () => { Module.bells += 1; beep(); },
   vexaConsole: (text) => { Module.console += text; },
+  vexaSpoken: speak,
   vexaLineTaken: (line) => vexaTranscript.taken(line, typeLine),
   vexaMessage: (text) => vexaTranscript.message(text),
   vexaStoreRename: (from, to) => vexaFiles.storeRename(from, to),

@@ -9,12 +9,14 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <clocale>
 
 #include "display/message_line.h"
 #include "interp/main_loop.h"
 #include "platform/file_calls.h"
 #include "platform/settings.h"
+#include "platform/web/spoken_text.h"
 #include "platform/web/stored_file_calls.h"
 
 namespace {
@@ -31,6 +33,14 @@ void report_to_page(const char* message) {
   vexa_web_message(message);
 }
 
+// The message line is drawn as ever, and its text is read out too (platform/web/spoken_text.h).
+vexa::MessageLineDrawer screen_drawer = nullptr;
+
+void draw_and_speak(const char* line, int length) {
+  screen_drawer(line, length);
+  platform::speak_message({line, static_cast<std::size_t>(std::min(length, vexa::kMessageColumns))});
+}
+
 }  // namespace
 
 int main() {
@@ -42,6 +52,7 @@ int main() {
   // Files written into the working directory are kept in the browser's store as they are written.
   const platform::FileCallsOverride stored(platform::kStoredFileCalls);
   vexa::replace_message_reporter(report_to_page);
+  screen_drawer = vexa::replace_message_line_drawer(draw_and_speak);
   const int status = vexa::run_vexa(vexa::RunMode{false, false});
   vexa_web_ended(status);
   return status;

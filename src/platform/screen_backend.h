@@ -39,6 +39,10 @@ class ScreenBackend : public Device {
   /// Hears of a line the line editor took (a statement, or a name FILE asked for); the browser's
   /// page keeps them as its transcript. Nothing by default.
   virtual void line_taken(std::string_view /*line*/) {}
+  /// Hears of a panel plotted: its name as drawn (A, or IA for the imaginary part) and its two
+  /// value labels as drawn; the browser's page reads them out. Nothing by default.
+  virtual void panel_labelled(std::string_view /*name*/, bool /*imaginary*/,
+                              std::string_view /*min*/, std::string_view /*max*/) {}
 };
 
 /// The back end in use, made on first use.

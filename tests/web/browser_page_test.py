@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The browser edition as a web page, in headless Chromium over the DevTools protocol: the screen's
 box at a phone's and a desktop's sizes, the browser's own keys (Tab, copy and paste), and the
-transcript, links that hold statements, the working directory kept whole (one tab owning it,
+transcript, what a screen reader is given, links that hold statements, the working directory kept whole (one tab owning it,
 writes the browser refuses, uploads with odd names), and a start with the server gone. Where VEXA runs, its trace is compared with the native program's for the same keys.
 
 Usage: browser_page_test.py VEXA DIST CHROMIUM
@@ -9,6 +9,7 @@ Usage: browser_page_test.py VEXA DIST CHROMIUM
 
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -240,6 +241,89 @@ def transcript(browser, url, vexa, dat, scratch, failures):
           trace == expected and status == 0)
 
 
+def accessible_texts(browser):
+    """Every name and value in Chromium's accessibility tree of the page."""
+    nodes = browser.call("Accessibility.getFullAXTree")["nodes"]
+    texts = []
+    for node in nodes:
+        if node.get("ignored"):
+            continue
+        for field in ("name", "value"):
+            value = node.get(field, {}).get("value")
+            if isinstance(value, str) and value:
+                texts.append(value)
+    return texts
+
+
+def trace_texts(trace):
+    """The characters of each text the trace draws, in order, with its position."""
+    found = []
+    for line in trace.splitlines():
+        match = re.match(r'(v?text) (\d+),(\d+) "(.*)"$', line)
+        if match:
+            found.append((match.group(1), int(match.group(2)), match.group(4)))
+    return found
+
+
+def panel_labels(trace, name):
+    """A panel's last value labels as the native trace draws them: the texts between the
+    panel's name label and its curve."""
+    lines = trace.splitlines()
+    start = max(i for i, line in enumerate(lines) if re.match(rf'text 2000,\d+ "{name}"$', line))
+    labels = []
+    for line in lines[start + 1:]:
+        if line.startswith("pline") and len(line.split()) > 20:
+            break
+        match = re.match(r'text \d+,\d+ "(.*)"$', line)
+        if match and match.group(1).strip() not in ("", "0"):
+            labels.append(match.group(1).strip())
+    return labels
+
+
+def screen_readers(browser, url, vexa, dat, scratch, failures):
+    """Chromium's accessibility tree holds the title page's text, the message line after an
+    error and HELP's page, each as the native trace draws it; the live region reads out a
+    plotted panel's labels as drawn; the screen's field says how to type and how to leave."""
+    keys = PAST_START_UP + "A=SIN\nA=SINX\nB=COSX\nHELP\n"
+    native, _ = native_trace(vexa, dat, keys + "\x1bEXIT\n", scratch)
+    load(browser, url)
+    browser.call("Runtime.evaluate", awaitPromise=True, expression=TWO_FRAMES)
+    first_page = native.split("\nkey ")[0]
+    title = [text.strip() for kind, _, text in trace_texts(first_page) if text.strip()]
+    tree = "\n".join(accessible_texts(browser))
+    missing = [row for row in title if row not in tree]
+    check(failures, f"the title page's {len(title)} rows are in the accessibility tree",
+          title and not missing, missing)
+    label = [t for t in accessible_texts(browser) if t.startswith("VEXA screen:")]
+    check(failures, "the screen's field says how to type and to leave", label == [
+        "VEXA screen: type a statement and press Enter to run it; Tab leaves it"], label)
+    browser.type_keys(PAST_START_UP + "A=SIN\n")
+    browser.wait_for("Module.vexaWaiting()")
+    browser.call("Runtime.evaluate", awaitPromise=True, expression=TWO_FRAMES)
+    check(failures, "the message line after A=SIN is in the accessibility tree",
+          any("FUNCTION NOT FOUND" in t for t in accessible_texts(browser)))
+    spoken_error = browser.evaluate("document.getElementById('spoken').textContent")
+    browser.type_keys("A=SINX\n")
+    browser.wait_for("Module.vexaWaiting()")
+    browser.type_keys("B=COSX\n")
+    browser.wait_for("Module.vexaWaiting()")
+    spoken = browser.evaluate("document.getElementById('spoken').textContent")
+    low, high = panel_labels(native, "B")
+    check(failures, f"the live region reads out {spoken!r}, then {spoken_error!r}",
+          spoken == f"B: real part, from {low} to {high}" and spoken_error == "FUNCTION NOT FOUND",
+          f"native labels {low} {high}")
+    browser.type_keys("HELP\n")
+    browser.wait_for("Module.vexaWaiting()")
+    browser.call("Runtime.evaluate", awaitPromise=True, expression=TWO_FRAMES)
+    # HELP's page: what the native program draws after the line HELP is echoed, until its key.
+    after_help = re.split(r'\ntext \d+,\d+ "HELP"\n', native, maxsplit=1)[1].split("\nkey ")[0]
+    page = [text.strip() for _, x, text in trace_texts(after_help) if x == 2000 and text.strip()]
+    tree = "\n".join(accessible_texts(browser))
+    missing = [row for row in page if row not in tree]
+    check(failures, f"HELP's {len(page)} lines are in the accessibility tree",
+          page and not missing, missing)
+
+
 def links(browser, url, vexa, dat, scratch, failures):
     """A #run= link shows its statements and asks once; run, they give the native trace of the
     same statements typed after the title pages. "Copy link" makes the link of the transcript,
@@ -426,8 +510,8 @@ def hostile_uploads(browser, url, _vexa, _dat, _scratch, failures):
     check(failures, "a name of 41 characters is flagged", flagged == [long_name], flagged)
 
 
-CASES = [screen_fits, pasted_lines, tab_leaves_the_screen, transcript, links, two_tabs,
-         full_store, hostile_uploads]
+CASES = [screen_fits, pasted_lines, tab_leaves_the_screen, transcript, screen_readers, links,
+         two_tabs, full_store, hostile_uploads]
 
 
 def main():

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/device.h"
+#include "platform/web/spoken_text.h"
 #include "platform/web/web_frame.h"
 
 namespace platform {
@@ -36,6 +37,7 @@ int WebScreen::read_key() {
   const int queued = vexa_web_queued_key();
   if (queued >= 0) return queued;
   present();
+  hand_over_spoken();
   return vexa_web_next_key();
 }
 
@@ -66,6 +68,11 @@ void WebScreen::console_write(std::string_view text) {
 
 void WebScreen::line_taken(std::string_view line) {
   vexa_web_line_taken(line.data(), static_cast<int>(line.size()));
+}
+
+void WebScreen::panel_labelled(std::string_view name, bool imaginary, std::string_view min,
+                               std::string_view max) {
+  speak_panel(name, imaginary, min, max);
 }
 
 void WebScreen::text_clear(int top, int left, int bottom, int right) {
