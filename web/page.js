@@ -282,7 +282,7 @@ function typePasted(text) {
     const ended = i < lines.length - 1;
     if (codes.length > kLongestLine) {
       const why = `LINE TOO LONG (${codes.length} characters; at most ${kLongestLine})`;
-      deliver([() => vexaTranscript.refused(String.fromCharCode(...codes), why)]);
+      deliver([() => vexaTranscript.refused(String.fromCharCode(...codes), why, keysTaken)]);
       return;
     }
     deliver(ended ? [...codes, 13] : codes);
@@ -417,6 +417,8 @@ var Module = {
     // A statement that wrote a file has ended by now: its files go to the store.
     vexaFiles.store();
     const code = takeKey();
+    // A refusal that came after the last line VEXA took goes into the transcript now.
+    vexaTranscript.show('', typeLine);
     if (code >= 0) resolve(code); else keyWaiter = resolve;
   }),
   vexaShowFrame: (record) => {
@@ -434,12 +436,12 @@ var Module = {
   vexaBell: () => { Module.bells += 1; beep(); },
   vexaConsole: (text) => { Module.console += text; },
   vexaSpoken: speak,
-  vexaLineTaken: (line) => vexaTranscript.taken(line, typeLine),
-  vexaMessage: (text) => vexaTranscript.message(text),
+  vexaTranscriptLines: (text) => vexaTranscript.show(text, typeLine),
   vexaStoreRename: (from, to) => vexaFiles.storeRename(from, to),
   vexaStoreNew: (name) => vexaFiles.storeNew(name),
   vexaEnded: (status) => {
     vexaFiles.store();
+    vexaTranscript.show('', typeLine);
     Module.exitStatus = status;
     document.getElementById('ended').style.display = 'block';
   },

@@ -7,11 +7,14 @@
 const vexaTranscript = (() => {
   // The oldest lines go once there are more: the page stays light in a long session.
   const kKeptLines = 500;
-  let last = null;  // the entry of the line taken last, for its message
+
+  // What the page adds itself (a refused pasted line), not yet in the page: [keys taken before
+  // it, line, why]. VEXA's own lines come when it waits, each with the keys it had read.
+  let refusals = [];
 
   function list() { return document.getElementById('transcript'); }
 
-  function entry(line, message) {
+  function entry([, line, message], taken, type) {
     const item = document.createElement('li');
     const text = document.createElement('code');
     text.textContent = line;
@@ -19,33 +22,40 @@ const vexaTranscript = (() => {
     said.className = 'said';
     said.textContent = message;
     item.append(text, ' ', said);
-    list().append(item);
-    while (list().children.length > kKeptLines) list().firstElementChild.remove();
+    if (taken) {
+      item.classList.add('taken');
+      const again = document.createElement('button');
+      again.type = 'button';
+      again.textContent = 'again';
+      again.setAttribute('aria-label', `type ${line} again`);
+      again.addEventListener('click', () => type(line));
+      item.append(' ', again);
+    }
     return item;
   }
 
-  // A line VEXA took, with a button that types it again (type: the page's typing of a line).
-  function taken(line, type) {
-    last = entry(line, '');
-    last.classList.add('taken');
-    const again = document.createElement('button');
-    again.type = 'button';
-    again.textContent = 'again';
-    again.setAttribute('aria-label', `type ${line} again`);
-    again.addEventListener('click', () => type(line));
-    last.append(' ', again);
+  // A pasted line that was not typed, and why, after the given number of keys taken.
+  function refused(line, why, keysTaken) {
+    refusals.push([keysTaken, line, why]);
   }
 
-  // The message line's error or notice, for the line taken last.
-  function message(text) {
-    if (last === null) return;
-    const said = last.querySelector('.said');
-    said.textContent = said.textContent === '' ? text : `${said.textContent}; ${text}`;
-  }
-
-  // A pasted line that was not typed, and why.
-  function refused(line, why) {
-    entry(line, why);
+  // VEXA's lines since the last time (platform/web/transcript_lines.h), each as records of the
+  // keys read, the line and its messages, with the page's refusals in between where they
+  // stood; type: the page's typing of a line.
+  function show(text, type) {
+    const lines = text.split('\x1e').filter((record) => record !== '')
+      .map((record) => record.split('\x1f'))
+      .map(([keys, line, said]) => [Number(keys), line, said]);
+    const items = [];
+    while (lines.length > 0 || refusals.length > 0) {
+      const lineFirst = refusals.length === 0 ||
+                        (lines.length > 0 && lines[0][0] <= refusals[0][0]);
+      items.push(lineFirst ? entry(lines.shift(), true, type)
+                           : entry(refusals.shift(), false, type));
+    }
+    if (items.length === 0) return;
+    list().append(...items);
+    while (list().children.length > kKeptLines) list().firstElementChild.remove();
   }
 
   // The transcript's lines, each a line and its message.
@@ -59,5 +69,5 @@ const vexaTranscript = (() => {
     return [...list().querySelectorAll('li.taken code')].map((code) => code.textContent);
   }
 
-  return { taken, message, refused, lines, typed };
+  return { refused, show, lines, typed };
 })();

@@ -18,6 +18,7 @@
 #include "platform/settings.h"
 #include "platform/web/spoken_text.h"
 #include "platform/web/stored_file_calls.h"
+#include "platform/web/transcript_lines.h"
 
 namespace {
 
@@ -25,12 +26,9 @@ namespace {
 // it through its own callback.
 EM_JS(void, vexa_web_ended, (int status), { Module.vexaEnded(status); });
 // Each error and notice of the message line goes to the page's transcript, beside the line the
-// line editor took last (platform/web/web_screen.h).
-EM_JS(void, vexa_web_message, (const char* message),
-      { Module.vexaMessage(UTF8ToString(message)); });
-
+// line editor took last (platform/web/transcript_lines.h).
 void report_to_page(const char* message) {
-  vexa_web_message(message);
+  platform::note_report(message);
 }
 
 // The message line is drawn as ever, and its text is read out too (platform/web/spoken_text.h).
@@ -54,6 +52,9 @@ int main() {
   vexa::replace_message_reporter(report_to_page);
   screen_drawer = vexa::replace_message_line_drawer(draw_and_speak);
   const int status = vexa::run_vexa(vexa::RunMode{false, false});
+  // What the last statements left for the transcript and the live region goes before the end.
+  platform::hand_over_lines();
+  platform::hand_over_spoken();
   vexa_web_ended(status);
   return status;
 }

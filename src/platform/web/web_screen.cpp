@@ -6,6 +6,7 @@
 
 #include "platform/device.h"
 #include "platform/web/spoken_text.h"
+#include "platform/web/transcript_lines.h"
 #include "platform/web/web_frame.h"
 
 namespace platform {
@@ -20,8 +21,6 @@ EM_JS(void, vexa_web_show_frame, (const std::int32_t* record, int length),
 EM_JS(void, vexa_web_bell, (), { Module.vexaBell(); });
 EM_JS(void, vexa_web_console, (const char* text, int length),
       { Module.vexaConsole(UTF8ToString(text, length)); });
-EM_JS(void, vexa_web_line_taken, (const char* line, int length),
-      { Module.vexaLineTaken(UTF8ToString(line, length)); });
 
 // The text screen's cell: 80 columns and 25 rows across the normalised space, as the window
 // draws it.
@@ -34,9 +33,11 @@ constexpr TextMetrics kTextPageMetrics{kNormalisedExtent / TextPage::kColumns,
 // the browser (unwinding its stack through ASYNCIFY and rewinding it after), only when it
 // really waits.
 int WebScreen::read_key() {
+  count_key_read();
   const int queued = vexa_web_queued_key();
   if (queued >= 0) return queued;
   present();
+  hand_over_lines();
   hand_over_spoken();
   return vexa_web_next_key();
 }
@@ -67,7 +68,7 @@ void WebScreen::console_write(std::string_view text) {
 }
 
 void WebScreen::line_taken(std::string_view line) {
-  vexa_web_line_taken(line.data(), static_cast<int>(line.size()));
+  note_line_taken(line);
 }
 
 void WebScreen::panel_labelled(std::string_view name, bool imaginary, std::string_view min,
