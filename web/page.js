@@ -436,6 +436,7 @@ var Module = {
   vexaBell: () => { Module.bells += 1; beep(); },
   vexaConsole: (text) => { Module.console += text; },
   vexaSpoken: speak,
+  vexaPanel: (index, line, values) => vexaListen.panel(index, line, values),
   vexaTranscriptLines: (text) => vexaTranscript.show(text, typeLine),
   vexaStoreRename: (from, to) => vexaFiles.storeRename(from, to),
   vexaStoreNew: (name) => vexaFiles.storeNew(name),
@@ -490,6 +491,7 @@ vexaFiles.whenTakenOver(() => {
 });
 if (vexaSettings.passStart()) passStart();
 vexaLinks.start(runLinked, () => vexaTranscript.typed());
+vexaListen.start(speak);
 vexaFiles.loaded.then(() => {
   filesLoaded = true;
   deliver([]);

@@ -249,8 +249,8 @@ void plot_panel(Panel panel, ArrayPart part, std::span<double, kPoints> values) 
   if (plot_curve(base, values, curve, texts, drawn)) draw_polyline(kPoints, curve);
   const int index = static_cast<int>(panel);
   const bool imaginary = part == ArrayPart::imaginary;
-  platform::screen_backend().panel_labelled(imaginary ? kImaginaryNames[index] : kRealNames[index],
-                                            imaginary, drawn.min, drawn.max);
+  platform::screen_backend().panel_plotted(imaginary ? kImaginaryNames[index] : kRealNames[index],
+                                           imaginary, drawn.min, drawn.max, values);
 }
 
 void replot_all() {

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The browser edition as a web page, in headless Chromium over the DevTools protocol: the screen's
 box at a phone's and a desktop's sizes, the browser's own keys (Tab, copy and paste), and the
-transcript, what a screen reader is given, links that hold statements, the working directory kept whole (one tab owning it,
+transcript, what a screen reader is given, the panels' sound, links that hold statements, the working directory kept whole (one tab owning it,
 writes the browser refuses, uploads with odd names), and a start with the server gone. Where VEXA runs, its trace is compared with the native program's for the same keys.
 
 Usage: browser_page_test.py VEXA DIST CHROMIUM
@@ -324,6 +324,49 @@ def screen_readers(browser, url, vexa, dat, scratch, failures):
           page and not missing, missing)
 
 
+def curve_of(trace, name):
+    """The heights of a panel's last curve in the native trace: the 256 points of the polylines
+    drawn after its name label (GSX takes a long polyline in parts, each starting where the one
+    before ended)."""
+    lines = trace.splitlines()
+    start = max(i for i, line in enumerate(lines) if re.match(rf'text 2000,\d+ "{name}"$', line))
+    points = []
+    for line in lines[start:]:
+        if not line.startswith("pline") or len(line.split()) < 20:
+            continue
+        part = [tuple(int(v) for v in point.split(",")) for point in line.split()[1:]]
+        points += part if not points else part[1:]
+        if len(points) >= 256:
+            break
+    return [y for _, y in points]
+
+
+def listen(browser, url, vexa, dat, scratch, failures):
+    """Listen plays a panel's values: its sound, rendered offline, is one period of the curve the
+    native program draws, scaled to its extremes, at 220 Hz with a peak of 0.25; the button says
+    what it plays."""
+    keys = PAST_START_UP + "B=COSX\nC=GAUSS*SIN3X\n"
+    native, _ = native_trace(vexa, dat, keys + "EXIT\n", scratch)
+    heights = curve_of(native, "C")
+    low, high = min(heights), max(heights)
+    rate, count = 44100, 4000
+    expected = [0.25 * (2 * (heights[min(255, int((n * 220 / rate) % 1 * 256))] - low) /
+                        (high - low) - 1) for n in range(count)]
+    load(browser, url)
+    browser.type_keys(keys)
+    browser.wait_for("Module.vexaWaiting()")
+    rendered = browser.call("Runtime.evaluate", awaitPromise=True, returnByValue=True,
+                            expression=f"vexaListen.render(2, {rate}, {count})")["result"]["value"]
+    worst = max(abs(a - b) for a, b in zip(rendered, expected))
+    check(failures, f"Listen to C follows the native curve (at most {worst:.5f} off)",
+          len(rendered) == count and worst < 0.002 and max(rendered) > 0.24)
+    browser.evaluate("document.getElementById('listen-c').click()")
+    said = browser.evaluate("document.getElementById('spoken').textContent")
+    low_label, high_label = panel_labels(native, "C")
+    check(failures, f"Listen says {said!r}",
+          said == f"Playing C: real part, from {low_label} to {high_label}")
+
+
 def links(browser, url, vexa, dat, scratch, failures):
     """A #run= link shows its statements and asks once; run, they give the native trace of the
     same statements typed after the title pages. "Copy link" makes the link of the transcript,
@@ -510,8 +553,8 @@ def hostile_uploads(browser, url, _vexa, _dat, _scratch, failures):
     check(failures, "a name of 41 characters is flagged", flagged == [long_name], flagged)
 
 
-CASES = [screen_fits, pasted_lines, tab_leaves_the_screen, transcript, screen_readers, links,
-         two_tabs, full_store, hostile_uploads]
+CASES = [screen_fits, pasted_lines, tab_leaves_the_screen, transcript, screen_readers, listen,
+         links, two_tabs, full_store, hostile_uploads]
 
 
 def main():

@@ -71,9 +71,9 @@ void WebScreen::line_taken(std::string_view line) {
   note_line_taken(line);
 }
 
-void WebScreen::panel_labelled(std::string_view name, bool imaginary, std::string_view min,
-                               std::string_view max) {
-  speak_panel(name, imaginary, min, max);
+void WebScreen::panel_plotted(std::string_view name, bool imaginary, std::string_view min,
+                              std::string_view max, std::span<const double> values) {
+  speak_panel(name, imaginary, min, max, values);
 }
 
 void WebScreen::text_clear(int top, int left, int bottom, int right) {

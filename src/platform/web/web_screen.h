@@ -26,8 +26,8 @@ class WebScreen final : public ScreenBackend {
   void text_clear(int top, int left, int bottom, int right) override;
   void text_write(int row, int col, std::string_view characters) override;
   void line_taken(std::string_view line) override;
-  void panel_labelled(std::string_view name, bool imaginary, std::string_view min,
-                      std::string_view max) override;
+  void panel_plotted(std::string_view name, bool imaginary, std::string_view min,
+                     std::string_view max, std::span<const double> values) override;
 
   void open() override;
   void close() override;
