@@ -313,8 +313,14 @@ function typeLine(line) {
   focusKeys();
 }
 
+// The paste event types the text; the field's own insertion of it, which follows, is cancelled
+// (onBeforeInput), so that the paste itself is never refused.
+let pasteTyped = false;
+
 function onPaste(event) {
-  event.preventDefault();
+  pasteTyped = true;
+  // The field's insertion comes in the same task, if at all.
+  setTimeout(() => { pasteTyped = false; });
   typePasted(event.clipboardData ? event.clipboardData.getData('text/plain') : '');
 }
 
@@ -326,11 +332,14 @@ function clearField() {
 // Text typed, Enter and Backspace outside a composition: cancelled, so the field stays empty.
 function onBeforeInput(event) {
   if (event.isComposing || event.inputType === 'insertCompositionText') return;
-  // A paste that comes as input rather than as a paste event (a phone's clipboard suggestion).
+  // A paste: typed by its paste event already, or one that comes as input only (a phone's
+  // clipboard suggestion), typed here.
   if (event.inputType === 'insertFromPaste' || /[\r\n]/.test(event.data || '')) {
     event.preventDefault();
     const transfer = event.dataTransfer;
-    typePasted(event.data ?? (transfer ? transfer.getData('text/plain') : ''));
+    const typed = pasteTyped && event.inputType === 'insertFromPaste';
+    if (!typed) typePasted(event.data ?? (transfer ? transfer.getData('text/plain') : ''));
+    pasteTyped = false;
     return;
   }
   let codes = kInputTypeCodes[event.inputType];
