@@ -17,6 +17,9 @@ web_packages=(emscripten chromium python3-websocket python3-fonttools python3-br
 npm_tools=(lighthouse@12.2.3 axe-core@4.10.2)
 npm_folder="$(cd "$(dirname "$0")/.." && pwd)/build-web/tools"
 want_npm_tools=false
+# Pyodide, beside whose first statement bench/compare-web.py times the page's first key wait.
+npm_bench_tools=(pyodide@314.0.8)
+want_pyodide=false
 for option in "$@"; do
   case "$option" in
     # clang with its libFuzzer run-time (libclang-rt-dev follows clang's version) for the fuzz
@@ -25,7 +28,7 @@ for option in "$@"; do
                        "${web_packages[@]}")
             want_npm_tools=true ;;
     # Measuring tools for bench/compare.py only; VEXA and its tests do not use them.
-    --bench) packages+=(python3-numpy xvfb) ;;
+    --bench) packages+=(python3-numpy xvfb nodejs); want_pyodide=true ;;
     --octave) packages+=(python3-numpy xvfb octave) ;;
     --web) packages+=("${web_packages[@]}"); want_npm_tools=true ;;
   esac
@@ -52,7 +55,7 @@ update_lists() {
 
 # Debian's nodejs comes without npm, which is a package of its own there; another build of
 # nodejs (NodeSource's, say) brings its npm and conflicts with Debian's.
-if $want_npm_tools && ! command -v npm >/dev/null; then missing+=(npm); fi
+if { $want_npm_tools || $want_pyodide; } && ! command -v npm >/dev/null; then missing+=(npm); fi
 if [ ${#missing[@]} -gt 0 ]; then
   sudo_cmd=()
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
@@ -76,4 +79,13 @@ if $want_npm_tools; then
       break
     fi
   done
+fi
+if $want_pyodide; then
+  installed=$(node -p "require('$npm_folder/node_modules/pyodide/package.json').version" \
+              2>/dev/null || true)
+  if [ "$installed" != "${npm_bench_tools[0]##*@}" ]; then
+    mkdir -p "$npm_folder"
+    npm install --prefix "$npm_folder" -E --no-audit --no-fund --loglevel=error \
+      "${npm_tools[@]}" "${npm_bench_tools[@]}"
+  fi
 fi
