@@ -36,7 +36,8 @@ vexa::MessageLineDrawer screen_drawer = nullptr;
 
 void draw_and_speak(const char* line, int length) {
   screen_drawer(line, length);
-  platform::speak_message({line, static_cast<std::size_t>(std::min(length, vexa::kMessageColumns))});
+  platform::speak_message(
+      {line, static_cast<std::size_t>(std::min(length, vexa::kMessageColumns))});
 }
 
 }  // namespace

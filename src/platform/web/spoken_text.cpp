@@ -11,11 +11,11 @@ namespace {
 EM_JS(void, vexa_web_spoken, (const char* text, int length),
       { Module.vexaSpoken(UTF8ToString(text, length)); });
 // A panel's line and values: the page copies the values out of the program's memory.
-EM_JS(void, vexa_web_panel, (int index, const char* line, int length, const double* values,
-                             int count), {
-  Module.vexaPanel(index, UTF8ToString(line, length),
-                   HEAPF64.slice(values >> 3, (values >> 3) + count));
-});
+EM_JS(void, vexa_web_panel,
+      (int index, const char* line, int length, const double* values, int count), {
+        Module.vexaPanel(index, UTF8ToString(line, length),
+                         HEAPF64.slice(values >> 3, (values >> 3) + count));
+      });
 
 /// The panels A, B and C, by the last letter of their name.
 constexpr int kPanels = 3;
@@ -49,8 +49,8 @@ void speak_message(std::string_view text) {
   s.messages.append(message).push_back('\n');
 }
 
-void speak_panel(std::string_view name, bool imaginary, std::string_view min,
-                 std::string_view max, std::span<const double> values) {
+void speak_panel(std::string_view name, bool imaginary, std::string_view min, std::string_view max,
+                 std::span<const double> values) {
   const int index = name.back() - 'A';
   if (index < 0 || index >= kPanels) return;
   spoken().values[index].assign(values.begin(), values.end());
@@ -67,8 +67,8 @@ void hand_over_spoken() {
   for (int i = kPanels - 1; i >= 0; --i) {
     if (s.panels[i].empty()) continue;
     text.append(s.panels[i]).push_back('\n');
-    vexa_web_panel(i, s.panels[i].data(), static_cast<int>(s.panels[i].size()),
-                   s.values[i].data(), static_cast<int>(s.values[i].size()));
+    vexa_web_panel(i, s.panels[i].data(), static_cast<int>(s.panels[i].size()), s.values[i].data(),
+                   static_cast<int>(s.values[i].size()));
     s.panels[i].clear();
   }
   if (!text.empty()) vexa_web_spoken(text.data(), static_cast<int>(text.size()));

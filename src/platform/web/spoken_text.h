@@ -16,8 +16,8 @@ namespace platform {
 void speak_message(std::string_view text);
 
 /// Notes a panel plotted with its two value labels and its values (for the page's Listen).
-void speak_panel(std::string_view name, bool imaginary, std::string_view min,
-                 std::string_view max, std::span<const double> values);
+void speak_panel(std::string_view name, bool imaginary, std::string_view min, std::string_view max,
+                 std::span<const double> values);
 
 /// Hands what was noted since the last time to the page, one line a text, and forgets it.
 void hand_over_spoken();

@@ -87,7 +87,7 @@ int stored_close(int fd) {
 
 }  // namespace
 
-const FileCalls kStoredFileCalls{::write,         stored_fsync,   stored_close,
-                                 stored_rename,   stored_mkstemp, stored_open};
+const FileCalls kStoredFileCalls{::write,       stored_fsync,   stored_close,
+                                 stored_rename, stored_mkstemp, stored_open};
 
 }  // namespace platform
