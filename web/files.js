@@ -99,17 +99,21 @@ const vexaFiles = (() => {
     });
   }
 
-  // Takes the lock if it is free; else offers to take it over, and waits for it meanwhile (it
-  // comes when the other tab closes or reloads).
+  // Takes the lock if it is free; else waits for it (it comes when the other tab closes or
+  // reloads) and, unless it comes at once (as on a reload of this tab, whose page before lets
+  // it go a moment later), offers to take it over.
   function claim() {
+    const kOfferAfterMs = 500;
     const waiting = new AbortController();
     requestLock({ ifAvailable: true }, () => {
-      document.getElementById('other-tab').hidden = false;
       document.getElementById('take-over').addEventListener('click', () => {
         waiting.abort();
         requestLock({ steal: true });
       }, { once: true });
       requestLock({ signal: waiting.signal });
+      setTimeout(() => {
+        if (!owner && !takenOver) document.getElementById('other-tab').hidden = false;
+      }, kOfferAfterMs);
     });
   }
 
