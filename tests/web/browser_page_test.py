@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """The browser edition as a web page, in headless Chromium over the DevTools protocol: the screen's
-box at a phone's and a desktop's sizes, the browser's own keys (Tab, copy and paste), and the
-transcript, what a screen reader is given, the panels' sound, links that hold statements, the working directory kept whole (one tab owning it,
-writes the browser refuses, uploads with odd names), and a start with the server gone. Where VEXA runs, its trace is compared with the native program's for the same keys.
+box at a phone's and a desktop's sizes, the browser's own keys (Tab, copy and paste), the
+transcript, what a screen reader is given, the panels' sound, links that hold statements, the
+working directory kept whole (one tab owning it, writes the browser refuses, uploads with odd
+names), a start with the server gone and a new version taken at the next start. Where VEXA
+runs, its trace is compared with the native program's for the same keys.
 
 Usage: browser_page_test.py VEXA DIST CHROMIUM
 """
@@ -439,6 +441,37 @@ def offline_start(browser, dist, vexa, dat, scratch, failures):
           trace == expected and status == 0)
 
 
+WEB_SOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web")
+NEW_VERSION = '<meta name="vexa-version" content="new">'
+
+
+def new_version(browser, dist, _vexa, _dat, scratch, failures):
+    """A new version of the page on the server is fetched beside the running one and taken at
+    the next start, its cache replacing the old one's."""
+    served_dist = os.path.join(scratch, "versions")
+    shutil.copytree(dist, served_dist)
+    new = "document.querySelector('meta[name=\"vexa-version\"]') !== null"
+    with Served(served_dist) as own:
+        load(browser, own.url)
+        browser.wait_for("navigator.serviceWorker.controller !== null")
+        old_cache = wait_for_promise(browser, "caches.keys().then((k) => k.length === 1 && k[0])")
+        page = os.path.join(served_dist, "index.html")
+        with open(page, encoding="utf-8") as f:
+            text = f.read()
+        with open(page, "w", encoding="utf-8") as f:
+            f.write(text.replace("<head>", "<head>\n" + NEW_VERSION, 1))
+        subprocess.run([sys.executable, os.path.join(WEB_SOURCES, "make_offline_files.py"),
+                        WEB_SOURCES, served_dist], check=True)
+        load(browser, own.url)
+        running_old = not browser.evaluate(new)
+        new_cache = wait_for_promise(
+            browser, f"caches.keys().then((k) => k.length === 1 && k[0] !== '{old_cache}' && k[0])")
+        load(browser, own.url)
+        taken = browser.evaluate(new)
+    check(failures, f"a new version goes into {new_cache} and is taken at the next start",
+          running_old and taken, f"old page kept {running_old}, new one taken {taken}")
+
+
 class Tab(Browser):
     """Another tab of the same browser, driven over its own DevTools socket."""
 
@@ -567,6 +600,7 @@ def main():
             for case in CASES:
                 case(browser, served.url, vexa, dat, scratch, failures)
             offline_start(browser, dist, vexa, dat, scratch, failures)
+            new_version(browser, dist, vexa, dat, scratch, failures)
         finally:
             browser.close()
     return 1 if failures else 0
