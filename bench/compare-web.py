@@ -12,8 +12,9 @@ and whether each target is met:
       numpy'` (without the OpenBLAS settings for older builds, which slow a current numpy), with
       no target: Chromium itself needs more than that for a page that only waits. Beside it,
       the same wait of a page that does nothing but wait at once, served the same way: the
-      floor of the browser and the machine, which no program can go below. Below it, when the page first takes a key: the stored files are read into the working
-      directory once the program waits (keys typed before are held, not lost).
+      floor of the browser and the machine, which no program can go below. Below it, when
+      the page first takes a key: the stored files are read into the working directory once
+      the program waits (keys typed before are held, not lost).
   C=FT(A*SINX) typed, computed and drawn into the picture, in the page (the transcript and the
       live region's text noted too): at most 3x the native
       program's headless statement (timed as bench/compare-statement.py times it: a run of many
