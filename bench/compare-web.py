@@ -6,11 +6,11 @@ every process, page and compiler threads included), served files it must not cac
 first visit), and the native commands pinned to the same processor; the table shows the medians
 and whether each target is met:
 
-  the first key wait of a page load (the first title page), from the start of the navigation
-      (the page's time origin, where a user's wait starts) to the program's first wait for a
-      key, the browser warmed up by two loads before, beside `/usr/bin/python3 -c 'import
-      numpy'` (without the OpenBLAS settings for older builds, which slow a current numpy), with
-      no target: Chromium itself needs more than that for a page that only waits. Beside it,
+  the first key wait of a page load in a fresh tab (the first title page), from the start of
+      the navigation (the page's time origin, where a user's wait starts) to the program's
+      first wait for a key, the browser warmed up by two loads before, beside
+      `/usr/bin/python3 -c 'import numpy'` (without the OpenBLAS settings for older builds,
+      which slow a current numpy), with no target: Chromium itself needs more than that for a page that only waits. Beside it,
       the same wait of a page that does nothing but wait at once, served the same way: the
       floor of the browser and the machine, which no program can go below. Below it, when
       the page first takes a key: the stored files are read into the working directory once
@@ -185,6 +185,13 @@ loadPyodide({ indexURL: './' }).then((pyodide) => {
 });
 </script></body></html>
 """
+# What a fresh tab's load of the page gives: the first key wait, the files fetched before it and
+# when the page first took a key (its stored files loaded); and of the floor page, its wait.
+PAGE_READY = ("window.vexaFirstKeyWait !== undefined && "
+              "performance.getEntriesByName('vexa-files-loaded').length > 0 && "
+              "[window.vexaFirstKeyWait, window.vexaFetched, "
+              "performance.getEntriesByName('vexa-files-loaded')[0].startTime]")
+FLOOR_READY = "window.vexaFirstKeyWait !== undefined && [window.vexaFirstKeyWait]"
 # Loads of each page in the comparison with Pyodide, each in a fresh tab.
 PYODIDE_LOADS = 15
 
@@ -242,12 +249,6 @@ def pyodide_comparison(args, url, pyodide_url, results):
     finally:
         browser.close()
         shutil.rmtree(scratch, ignore_errors=True)
-
-
-def first_key_taken(browser):
-    """Milliseconds from the loaded page's time origin until it hands the program keys."""
-    return browser.wait_for("performance.getEntriesByName('vexa-files-loaded').map("
-                            "(entry) => entry.startTime)[0]")
 
 
 def page_load(browser, url):
@@ -334,15 +335,18 @@ def browser_round(args, url, floor_url, dist, results):
         # of every response (their bodies copied in) slows a load down by as much as it takes.
         browser.call("Page.enable")
         browser.call("Page.addScriptToEvaluateOnNewDocument", source=FIRST_KEY_WAIT_PROBE)
-        # Two loads warm the browser itself up, as a user's open browser is.
+        # Each load in a fresh tab (a page loaded again in its tab measures twice as fast); two
+        # loads warm the browser itself up, as a user's open browser is.
         for _ in range(2):
-            page_load(browser, url)
-        first_wait, urls = page_load(browser, url)
+            fresh_tab_load(browser, url, FIRST_KEY_WAIT_PROBE, PAGE_READY)
+        first_wait, urls, first_key = fresh_tab_load(browser, url, FIRST_KEY_WAIT_PROBE,
+                                                     PAGE_READY)
         results["first_wait"].append(first_wait / 1e3)
-        results["first_key"].append(first_key_taken(browser) / 1e3)
+        results["first_key"].append(first_key / 1e3)
         for _ in range(2):
-            page_load(browser, floor_url)
-        results["floor_wait"].append(page_load(browser, floor_url)[0] / 1e3)
+            fresh_tab_load(browser, floor_url, FIRST_KEY_WAIT_PROBE, FLOOR_READY)
+        results["floor_wait"].append(
+            fresh_tab_load(browser, floor_url, FIRST_KEY_WAIT_PROBE, FLOOR_READY)[0] / 1e3)
         # One run: the warm-up and the timed statements, each timed from the program's taking
         # the first key of its first statement to its taking the first key after its last; the
         # timed ones are typed once the program has waited --pause ms (see the doc string).
