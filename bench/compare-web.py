@@ -10,8 +10,8 @@ and whether each target is met:
       the navigation (the page's time origin, where a user's wait starts) to the program's
       first wait for a key, the browser warmed up by two loads before, beside
       `/usr/bin/python3 -c 'import numpy'` (without the OpenBLAS settings for older builds,
-      which slow a current numpy), with no target: Chromium itself needs more than that for a page that only waits. Beside it,
-      the same wait of a page that does nothing but wait at once, served the same way: the
+      which slow a current numpy), with no target: Chromium itself needs more than that for
+      a page that only waits. Beside it, the same wait of a page that does nothing but wait at once, served the same way: the
       floor of the browser and the machine, which no program can go below. Below it, when
       the page first takes a key: the stored files are read into the working directory once
       the program waits (keys typed before are held, not lost).
