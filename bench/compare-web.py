@@ -6,36 +6,34 @@ every process, page and compiler threads included), served files it must not cac
 first visit), and the native commands pinned to the same processor; the table shows the medians
 and whether each target is met:
 
-  the first key wait of a page load in a fresh tab (the first title page), from the start of
-      the navigation (the page's time origin, where a user's wait starts) to the program's
-      first wait for a key, the browser warmed up by two loads before, beside
-      `/usr/bin/python3 -c 'import numpy'` (without the OpenBLAS settings for older builds,
-      which slow a current numpy), with no target: Chromium itself needs more than that for
-      a page that only waits. Beside it, the same wait of a page that does nothing but wait at once, served the same way: the
-      floor of the browser and the machine, which no program can go below. Below it, when
-      the page first takes a key: the stored files are read into the working directory once
-      the program waits (keys typed before are held, not lost).
+  the first key wait of a page load in a fresh tab (the first title page), from the start of the
+      navigation (the page's time origin, where a user's wait starts) to the program's first wait
+      for a key, the browser warmed up by two loads before, beside `/usr/bin/python3 -c 'import
+      numpy'` (without the OpenBLAS settings for older builds, which slow a current numpy), with
+      no target: Chromium itself needs more than that for a page that only waits. Beside it, the
+      same wait of a page that does nothing but wait at once, served the same way: the floor of
+      the browser and the machine, which no program can go below. Below it, when the page first
+      takes a key: the stored files are read into the working directory once the program waits
+      (keys typed before are held, not lost).
   C=FT(A*SINX) typed, computed and drawn into the picture, in the page (the transcript and the
-      live region's text noted too): at most 3x the native
-      program's headless statement (timed as bench/compare-statement.py times it: a run of many
-      statements less a shorter run, with the page's ASSIGN.SYS). Both editions first run the
-      same warm-up (--warm-up statements) and then the timed ones (--statements), so that what
-      is timed is a statement once the program runs at its pace: the browser compiles the hot
-      functions of the wasm again, with its optimising compiler, while the program runs, here
-      on the one processor it has, and that one-time cost would otherwise be spread over the
-      statements timed (the row below the statement's shows the warm-up's statements with it).
-      Between the two the page waits for a key --pause ms, as a user's typing pauses: only
-      then does the optimising compiler, which Chromium runs beside the program at a lower
-      priority, get the one processor long enough to finish, and only a wait lets the
-      program's long-running functions run in their new code (wasm has no on-stack
-      replacement). The native run with the warm-up less the run of the warm-up alone gives
-      the native time; the page's is taken inside one run, from the program's taking the
-      first key of the first timed statement to its taking the first key after the last, when
-      that statement's picture is ready for the page: painting it on the canvas is the
-      browser's work once per animation frame, which the program does not wait for, and is
-      not counted. The ratio is the median of the rounds' ratios, each of a page's and a
-      native time measured one after the other: the machine's pace, which drifts over a run,
-      is then the same for both.
+      live region's text noted too): at most 3x the native program's headless statement (timed as
+      bench/compare-statement.py times it: a run of many statements less a shorter run, with the
+      page's ASSIGN.SYS). Both editions first run the same warm-up (--warm-up statements) and then
+      the timed ones (--statements), so that what is timed is a statement once the program runs at
+      its pace: the browser compiles the hot functions of the wasm again, with its optimising
+      compiler, while the program runs, here on the one processor it has, and that one-time cost
+      would otherwise be spread over the statements timed (the row below the statement's shows the
+      warm-up's statements with it). Between the two the page waits for a key --pause ms, as a
+      user's typing pauses: only then does the optimising compiler, which Chromium runs beside the
+      program at a lower priority, get the one processor long enough to finish, and only a wait
+      lets the program's long-running functions run in their new code (wasm has no on-stack
+      replacement). The native run with the warm-up less the run of the warm-up alone gives the
+      native time; the page's is taken inside one run, from the program's taking the first key of
+      the first timed statement to its taking the first key after the last, when that statement's
+      picture is ready for the page: painting it on the canvas is the browser's work once per
+      animation frame, which the program does not wait for, and is not counted. The ratio is the
+      median of the rounds' ratios, each of a page's and a native time measured one after the
+      other: the machine's pace, which drifts over a run, is then the same for both.
   the first key wait in a fresh tab beside Pyodide's first statement (npm pyodide, which
       scripts/install-deps.sh --bench puts in build-web/tools; loadPyodide() then
       runPython('1+1'), served the same way): the medians of 15 loads of each in fresh tabs of
