@@ -6,34 +6,39 @@ every process, page and compiler threads included), served files it must not cac
 first visit), and the native commands pinned to the same processor; the table shows the medians
 and whether each target is met:
 
-  the first key wait of a page load (the first title page), from the start of the navigation
-      (the page's time origin, where a user's wait starts) to the program's first wait for a
-      key, the browser warmed up by two loads before: at most 1/2 of `/usr/bin/python3 -c
-      'import numpy'` (without the OpenBLAS settings for older builds, which slow a current
-      numpy). Beside it, the same wait of a page that does nothing but wait at once, served
-      the same way: the floor of the browser and the machine, which no program can go below.
-      Below it, when the page first takes a key: the stored files are read into the working
-      directory once the program waits (keys typed before are held, not lost).
-  C=FT(A*SINX) typed, computed and drawn into the picture, in the page: at most 5x the native
-      program's headless statement (timed as bench/compare-statement.py times it: a run of many
-      statements less a shorter run, with the page's ASSIGN.SYS). Both editions first run the
-      same warm-up (--warm-up statements) and then the timed ones (--statements), so that what
-      is timed is a statement once the program runs at its pace: the browser compiles the hot
-      functions of the wasm again, with its optimising compiler, while the program runs, here
-      on the one processor it has, and that one-time cost would otherwise be spread over the
-      statements timed (the row below the statement's shows the warm-up's statements with it).
-      Between the two the page waits for a key --pause ms, as a user's typing pauses: only
-      then does the optimising compiler, which Chromium runs beside the program at a lower
-      priority, get the one processor long enough to finish, and only a wait lets the
-      program's long-running functions run in their new code (wasm has no on-stack
-      replacement). The native run with the warm-up less the run of the warm-up alone gives
-      the native time; the page's is taken inside one run, from the program's taking the
-      first key of the first timed statement to its taking the first key after the last, when
-      that statement's picture is ready for the page: painting it on the canvas is the
-      browser's work once per animation frame, which the program does not wait for, and is
-      not counted. The ratio is the median of the rounds' ratios, each of a page's and a
-      native time measured one after the other: the machine's pace, which drifts over a run,
-      is then the same for both.
+  the first key wait of a page load in a fresh tab (the first title page), from the start of the
+      navigation (the page's time origin, where a user's wait starts) to the program's first wait
+      for a key, the browser warmed up by two loads before, beside `/usr/bin/python3 -c 'import
+      numpy'` (without the OpenBLAS settings for older builds, which slow a current numpy), with
+      no target: Chromium itself needs more than that for a page that only waits. Beside it, the
+      same wait of a page that does nothing but wait at once, served the same way: the floor of
+      the browser and the machine, which no program can go below. Below it, when the page first
+      takes a key: the stored files are read into the working directory once the program waits
+      (keys typed before are held, not lost).
+  C=FT(A*SINX) typed, computed and drawn into the picture, in the page (the transcript and the
+      live region's text noted too): at most 3x the native program's headless statement (timed as
+      bench/compare-statement.py times it: a run of many statements less a shorter run, with the
+      page's ASSIGN.SYS). Both editions first run the same warm-up (--warm-up statements) and then
+      the timed ones (--statements), so that what is timed is a statement once the program runs at
+      its pace: the browser compiles the hot functions of the wasm again, with its optimising
+      compiler, while the program runs, here on the one processor it has, and that one-time cost
+      would otherwise be spread over the statements timed (the row below the statement's shows the
+      warm-up's statements with it). Between the two the page waits for a key --pause ms, as a
+      user's typing pauses: only then does the optimising compiler, which Chromium runs beside the
+      program at a lower priority, get the one processor long enough to finish, and only a wait
+      lets the program's long-running functions run in their new code (wasm has no on-stack
+      replacement). The native run with the warm-up less the run of the warm-up alone gives the
+      native time; the page's is taken inside one run, from the program's taking the first key of
+      the first timed statement to its taking the first key after the last, when that statement's
+      picture is ready for the page: painting it on the canvas is the browser's work once per
+      animation frame, which the program does not wait for, and is not counted. The ratio is the
+      median of the rounds' ratios, each of a page's and a native time measured one after the
+      other: the machine's pace, which drifts over a run, is then the same for both.
+  the first key wait in a fresh tab beside Pyodide's first statement (npm pyodide, which
+      scripts/install-deps.sh --bench puts in build-web/tools; loadPyodide() then
+      runPython('1+1'), served the same way): the medians of 15 loads of each in fresh tabs of
+      one browser, the two alternating, not pinned, nothing cached (the page's service worker
+      cleared before each load): at most 1/30
   everything the page fetched before its first key wait, each file compressed by gzip -9:
       at most 300 KB
 
@@ -166,10 +171,82 @@ FLOOR_PAGE = b"""<!doctype html>
 """
 
 
-def first_key_taken(browser):
-    """Milliseconds from the loaded page's time origin until it hands the program keys."""
-    return browser.wait_for("performance.getEntriesByName('vexa-files-loaded').map("
-                            "(entry) => entry.startTime)[0]")
+# Pyodide's first statement, timed as a user of it waits: from the navigation to the value of
+# its first statement.
+PYODIDE_PAGE = b"""<!doctype html>
+<html lang="en"><head><meta charset="utf-8"><title>Pyodide</title>
+<script src="pyodide.js"></script></head>
+<body><script>
+loadPyodide({ indexURL: './' }).then((pyodide) => {
+  pyodide.runPython('1+1');
+  window.firstStatement = performance.now();
+});
+</script></body></html>
+"""
+# What a fresh tab's load of the page gives: the first key wait, the files fetched before it and
+# when the page first took a key (its stored files loaded); and of the floor page, its wait.
+PAGE_READY = ("window.vexaFirstKeyWait !== undefined && "
+              "performance.getEntriesByName('vexa-files-loaded').length > 0 && "
+              "[window.vexaFirstKeyWait, window.vexaFetched, "
+              "performance.getEntriesByName('vexa-files-loaded')[0].startTime]")
+FLOOR_READY = "window.vexaFirstKeyWait !== undefined && [window.vexaFirstKeyWait]"
+# Loads of each page in the comparison with Pyodide, each in a fresh tab.
+PYODIDE_LOADS = 15
+
+
+class FreshTab(web.Browser):
+    """A new tab of the browser, driven over its own DevTools socket, closed after its load (a
+    page loaded again in the same tab measures twice as fast)."""
+
+    def __init__(self, browser):  # pylint: disable=super-init-not-called
+        self.browser = browser
+        self.target = browser.call("Target.createTarget", url="about:blank")["targetId"]
+        with open(os.path.join(browser.profile, "DevToolsActivePort")) as f:
+            port = f.readline().strip()
+        self.socket = web.websocket.create_connection(
+            f"ws://127.0.0.1:{port}/devtools/page/{self.target}", timeout=web.TIMEOUT_S)
+        self.next_id = 0
+
+    def close(self):
+        self.socket.close()
+        self.browser.call("Target.closeTarget", targetId=self.target)
+
+
+def fresh_tab_load(browser, url, probe, ready):
+    """Milliseconds from a fresh tab's navigation to ready's value, the probe put in first."""
+    # Nothing of the load before is kept: the page's service worker goes with its cache.
+    origin = "/".join(url.split("/")[:3])
+    browser.call("Storage.clearDataForOrigin", origin=origin,
+                 storageTypes="service_workers,cache_storage")
+    tab = FreshTab(browser)
+    try:
+        if probe:
+            tab.call("Page.enable")
+            tab.call("Page.addScriptToEvaluateOnNewDocument", source=probe)
+        tab.call("Page.navigate", url=url)
+        return tab.wait_for(ready)
+    finally:
+        tab.close()
+
+
+def pyodide_comparison(args, url, pyodide_url, results):
+    """VEXA's first key wait and Pyodide's first statement, PYODIDE_LOADS loads each in fresh
+    tabs of one browser (not pinned: Pyodide's start uses the processors it finds), the two
+    alternating, each served as the page is, with nothing kept in the browser's cache."""
+    scratch = tempfile.mkdtemp(prefix="vexa-compare-web-pyodide-")
+    browser = web.Browser(args.chromium, scratch)
+    try:
+        # One load of each warms the browser itself up, as a user's open browser is.
+        for measured in [False] + [True] * PYODIDE_LOADS:
+            vexa_ms = fresh_tab_load(browser, url, FIRST_KEY_WAIT_PROBE,
+                                     "window.vexaFirstKeyWait")
+            pyodide_ms = fresh_tab_load(browser, pyodide_url, None, "window.firstStatement")
+            if measured:
+                results["fresh_first_wait"].append(vexa_ms / 1e3)
+                results["pyodide_first"].append(pyodide_ms / 1e3)
+    finally:
+        browser.close()
+        shutil.rmtree(scratch, ignore_errors=True)
 
 
 def page_load(browser, url):
@@ -178,6 +255,11 @@ def page_load(browser, url):
     site has no program of this page to end before the navigation."""
     browser.call("Page.navigate", url="about:blank")
     browser.wait_for("document.readyState === 'complete' && location.href === 'about:blank'")
+    # Every load is a first visit's: the service worker the page registered after the load
+    # before, which would serve it from its cache, goes with its cache.
+    origin = "/".join(url.split("/")[:3])
+    browser.call("Storage.clearDataForOrigin", origin=origin,
+                 storageTypes="service_workers,cache_storage")
     browser.call("Page.navigate", url=url)
     waited = browser.wait_for("window.vexaFirstKeyWait !== undefined && "
                               "[window.vexaFirstKeyWait, window.vexaFetched]")
@@ -251,15 +333,18 @@ def browser_round(args, url, floor_url, dist, results):
         # of every response (their bodies copied in) slows a load down by as much as it takes.
         browser.call("Page.enable")
         browser.call("Page.addScriptToEvaluateOnNewDocument", source=FIRST_KEY_WAIT_PROBE)
-        # Two loads warm the browser itself up, as a user's open browser is.
+        # Each load in a fresh tab (a page loaded again in its tab measures twice as fast); two
+        # loads warm the browser itself up, as a user's open browser is.
         for _ in range(2):
-            page_load(browser, url)
-        first_wait, urls = page_load(browser, url)
+            fresh_tab_load(browser, url, FIRST_KEY_WAIT_PROBE, PAGE_READY)
+        first_wait, urls, first_key = fresh_tab_load(browser, url, FIRST_KEY_WAIT_PROBE,
+                                                     PAGE_READY)
         results["first_wait"].append(first_wait / 1e3)
-        results["first_key"].append(first_key_taken(browser) / 1e3)
+        results["first_key"].append(first_key / 1e3)
         for _ in range(2):
-            page_load(browser, floor_url)
-        results["floor_wait"].append(page_load(browser, floor_url)[0] / 1e3)
+            fresh_tab_load(browser, floor_url, FIRST_KEY_WAIT_PROBE, FLOOR_READY)
+        results["floor_wait"].append(
+            fresh_tab_load(browser, floor_url, FIRST_KEY_WAIT_PROBE, FLOOR_READY)[0] / 1e3)
         # One run: the warm-up and the timed statements, each timed from the program's taking
         # the first key of its first statement to its taking the first key after its last; the
         # timed ones are typed once the program has waited --pause ms (see the doc string).
@@ -318,19 +403,26 @@ def report(args, vexa, dist, results, fetched):
               f"{'-' if ratio is None else f'{ratio:.2f}'} | "
               f"{'-' if target is None else f'at most {target}'} | {verdict(met)} |")
 
-    beside_numpy("first key wait of a page load", m["first_wait"], 0.5)
+    # Beside numpy without a target: Chromium itself needs more for a page that only waits.
+    beside_numpy("first key wait of a page load", m["first_wait"])
     beside_numpy("the page's first key taken (its stored files loaded)", m["first_key"])
     beside_numpy("the same, of a page that only waits (the floor)", m["floor_wait"])
     page, native_s = m["page_stmt"], m["native_stmt"]
     ratio = native.median([p / n for p, n in zip(results["page_stmt"], results["native_stmt"])])
     print(f"| `C=FT(A*SINX)` typed, computed and drawn into the picture | {page:.1f} us | "
-          f"{native_s:.1f} us (native, headless) | {ratio:.2f} | at most 5 | "
-          f"{verdict(ratio <= 5)} |")
+          f"{native_s:.1f} us (native, headless) | {ratio:.2f} | at most 3 | "
+          f"{verdict(ratio <= 3)} |")
     warm_up = m["page_warm_up"]
     if warm_up is not None:
         print(f"| the same, each of the first {args.warm_up} statements of a page (its compiling "
               f"included) | {warm_up:.1f} us | {native_s:.1f} us (native, headless) | "
               f"{warm_up / native_s:.2f} | - | - |")
+    if m["pyodide_first"] is not None:
+        vexa_s, pyodide_s = m["fresh_first_wait"], m["pyodide_first"]
+        ratio = vexa_s / pyodide_s
+        print(f"| first key wait, in a fresh tab ({PYODIDE_LOADS} loads, not pinned) | "
+              f"{vexa_s * 1e3:.1f} ms | {pyodide_s * 1e3:.1f} ms (Pyodide's first statement) | "
+              f"1/{1 / ratio:.0f} | at most 1/30 | {verdict(ratio <= 1 / 30)} |")
     size, names = fetched
     print(f"| fetched before the first key wait, gzip -9 ({', '.join(names)}) | "
           f"{size / 1000:.1f} KB | - | - | at most 300 KB | {verdict(size <= 300 * 1000)} |")
@@ -350,6 +442,8 @@ def main():
                         help="milliseconds the page waits between the warm-up and the timed run")
     parser.add_argument("--cpu", type=int, default=0)
     parser.add_argument("--python", default="/usr/bin/python3", help="the python that has numpy")
+    parser.add_argument("--pyodide", default="build-web/tools/node_modules/pyodide",
+                        help="Pyodide's npm package (scripts/install-deps.sh --bench)")
     args = parser.parse_args()
 
     vexa = os.path.abspath(os.path.join(args.build, "vexa"))
@@ -362,7 +456,9 @@ def main():
     numpy = native.has_numpy(args.python)
 
     results = {k: [] for k in ("first_wait", "first_key", "floor_wait", "numpy_start", "page_stmt",
-                               "page_warm_up", "native_stmt")}
+                               "page_warm_up", "native_stmt", "fresh_first_wait",
+                               "pyodide_first")}
+    has_pyodide = os.path.exists(os.path.join(args.pyodide, "pyodide.asm.wasm"))
     fetched = (0, [])
     with tempfile.TemporaryDirectory(prefix="vexa-compare-web-") as work:
         shutil.copy(data, work)
@@ -372,10 +468,20 @@ def main():
         os.mkdir(floor)
         with open(os.path.join(floor, "index.html"), "wb") as f:
             f.write(FLOOR_PAGE)
-        with web.Served(dist) as served, web.Served(floor) as floor_served:
+        pyodide = os.path.join(work, "pyodide")
+        if has_pyodide:
+            shutil.copytree(args.pyodide, pyodide)
+            with open(os.path.join(pyodide, "index.html"), "wb") as f:
+                f.write(PYODIDE_PAGE)
+        else:
+            os.mkdir(pyodide)
+        with web.Served(dist) as served, web.Served(floor) as floor_served, \
+                web.Served(pyodide) as pyodide_served:
             for _ in range(args.rounds):
                 fetched = browser_round(args, served.url, floor_served.url, dist, results)
                 native_round(args, vexa, numpy, work, results)
+            if has_pyodide:
+                pyodide_comparison(args, served.url, pyodide_served.url, results)
     report(args, vexa, dist, results, fetched)
 
 

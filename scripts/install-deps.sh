@@ -11,17 +11,26 @@ packages=(
 # The browser edition's build (scripts/web.sh; fontTools cuts the page's font) and its test in
 # headless Chromium. python3-munkres meets a need of fontTools that otherwise brings SciPy.
 web_packages=(emscripten chromium python3-websocket python3-fonttools python3-brotli
-              python3-munkres)
+              python3-munkres nodejs)
+# Lighthouse and axe-core judge the page in its quality test (tests/web/browser_quality_test.py);
+# npm installs them, at these versions exactly, into a folder of the browser build.
+npm_tools=(lighthouse@12.2.3 axe-core@4.10.2)
+npm_folder="$(cd "$(dirname "$0")/.." && pwd)/build-web/tools"
+want_npm_tools=false
+# Pyodide, beside whose first statement bench/compare-web.py times the page's first key wait.
+npm_bench_tools=(pyodide@314.0.8)
+want_pyodide=false
 for option in "$@"; do
   case "$option" in
     # clang with its libFuzzer run-time (libclang-rt-dev follows clang's version) for the fuzz
     # build; the test command builds and tests the browser edition too.
     --test) packages+=(poppler-utils librsvg2-bin hp2xx lintian clang libclang-rt-dev
-                       "${web_packages[@]}") ;;
-    # Measuring tools for bench/ only (numpy, FFTW); VEXA and its tests do not use them.
-    --bench) packages+=(python3-numpy xvfb libfftw3-dev) ;;
+                       "${web_packages[@]}")
+            want_npm_tools=true ;;
+    # Measuring tools for bench/ only (numpy, FFTW, Pyodide); VEXA and its tests do not use them.
+    --bench) packages+=(python3-numpy xvfb libfftw3-dev nodejs); want_pyodide=true ;;
     --octave) packages+=(python3-numpy xvfb libfftw3-dev octave) ;;
-    --web) packages+=("${web_packages[@]}") ;;
+    --web) packages+=("${web_packages[@]}"); want_npm_tools=true ;;
   esac
 done
 
@@ -44,6 +53,9 @@ update_lists() {
   return 1
 }
 
+# Debian's nodejs comes without npm, which is a package of its own there; another build of
+# nodejs (NodeSource's, say) brings its npm and conflicts with Debian's.
+if { $want_npm_tools || $want_pyodide; } && ! command -v npm >/dev/null; then missing+=(npm); fi
 if [ ${#missing[@]} -gt 0 ]; then
   sudo_cmd=()
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
@@ -52,4 +64,28 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt=("${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
   update_lists "${apt[@]}"
   "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Each tool at its pinned version, unless the folder has it already.
+if $want_npm_tools; then
+  for tool in "${npm_tools[@]}"; do
+    name=${tool%@*}
+    installed=$(node -p "require('$npm_folder/node_modules/$name/package.json').version" \
+                2>/dev/null || true)
+    if [ "$installed" != "${tool##*@}" ]; then
+      mkdir -p "$npm_folder"
+      npm install --prefix "$npm_folder" -E --no-audit --no-fund --loglevel=error \
+        "${npm_tools[@]}"
+      break
+    fi
+  done
+fi
+if $want_pyodide; then
+  installed=$(node -p "require('$npm_folder/node_modules/pyodide/package.json').version" \
+              2>/dev/null || true)
+  if [ "$installed" != "${npm_bench_tools[0]##*@}" ]; then
+    mkdir -p "$npm_folder"
+    npm install --prefix "$npm_folder" -E --no-audit --no-fund --loglevel=error \
+      "${npm_tools[@]}" "${npm_bench_tools[@]}"
+  fi
 fi

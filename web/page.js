@@ -1,7 +1,8 @@
 // The page of VEXA in the browser: draws the frames the program hands over on the canvas, with
 // the geometry of the native renderer (normalised space 0 to 32767, origin lower left, lines
 // through pixel centres, each character centred in its cell on an opaque box), and hands the
-// keys over as DOS codes, as the window does.
+// keys over as DOS codes, as the window does. The canvas's box is the page's (index.html: 4:3,
+// as wide as there is room for); it is drawn at the device's pixels, the frame scaled to it.
 'use strict';
 
 const kNormalisedExtent = 32768;
@@ -13,21 +14,26 @@ const kFontFamily = '"DejaVu Sans Mono"';
 //   Shift, Ctrl-F4, Ctrl-Shift-Q (Ctrl-Q in Firefox on Linux), Ctrl-Tab and Ctrl-Page Up and Down,
 //   with or without Shift, and Alt-F4 (the desktop's). VEXA's Ctrl-N, Ctrl-T and Ctrl-W cannot be
 //   typed in the browser.
-// - Left to the browser (VEXA does not use them): F11 (full screen), F12 (developer tools), Alt
-//   with a character key (menus; Alt-D the address bar, the keyboard's way out of the page), Ctrl
+// - Left to the browser, as on any page: Tab and Shift-Tab (the focus leaves the screen), Ctrl-C,
+//   Ctrl-X, Ctrl-V and Ctrl-A (copy, cut, paste, select all; a paste types its text), F11 (full
+//   screen), F12 (developer tools), Alt with a character key (menus; Alt-D the address bar), Ctrl
 //   with a digit or a sign (tabs; zoom with + - 0), and the Command key's combinations on a Mac.
+//   So Ctrl-C does not end VEXA in the browser: EXIT and QUIT do.
 // - Taken from the browser, as VEXA uses them: F1 to F10 (help, find, reload, address bar, caret
-//   browsing, menu bar), Ctrl with every letter (Ctrl-C copy reaches VEXA as 3; Ctrl-R and
-//   Ctrl-Shift-R reload, so reloading is the toolbar's; Ctrl-L, Ctrl-F, Ctrl-P, Ctrl-S), Tab
-//   (moving the focus: the mouse leaves the screen), Esc (stopping a load), Backspace, Space,
-//   the arrows (Alt with Left or Right is no history step), Home, End, Page Up and Page Down.
+//   browsing, menu bar), Ctrl with the other letters (Ctrl-R and Ctrl-Shift-R reload, so
+//   reloading is the toolbar's; Ctrl-L, Ctrl-F, Ctrl-P, Ctrl-S), Esc (stopping a load),
+//   Backspace, Space, the arrows (Alt with Left or Right is no history step), Home, End, Page Up
+//   and Page Down.
+const kBrowserCtrlKeys = ['a', 'c', 'v', 'x'];
+// The longest line the line editor takes; a pasted line that is longer is refused whole.
+const kLongestLine = 40;
 // The scan codes that follow the extended-key code 0, by KeyboardEvent.key.
 const kExtendedKeys = {
   F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68,
   Home: 71, ArrowUp: 72, PageUp: 73, ArrowLeft: 75, ArrowRight: 77, End: 79, ArrowDown: 80,
   PageDown: 81, Insert: 82, Delete: 83,
 };
-const kByteKeys = { Enter: 13, Backspace: 8, Escape: 27, Tab: 9 };
+const kByteKeys = { Enter: 13, Backspace: 8, Escape: 27 };
 const kTracePath = '/tmp/gsx_trace';
 // Where the build packs vexa.dat: the data folder of an installation under /usr (the web preset).
 const kDataPath = '/usr/share/vexa/vexa.dat';
@@ -47,50 +53,63 @@ let keyWaiter = null;
 // The program takes no key until the working directory holds the stored files.
 let filesLoaded = false;
 let pendingFrame = null;
+// The frame last drawn, drawn again when the screen's box changes size.
+let shownFrame = null;
 let audio = null;
 
 function pixelX(x, width) { return Math.floor(x * width / kNormalisedExtent); }
 function pixelY(y, height) { return Math.floor((kNormalisedMax - y) * height / kNormalisedExtent); }
 
-function pathThrough(frame, points) {
+// The canvas's size in device pixels, and the width of a line: one pixel of the frame's raster,
+// at least one device pixel.
+function surfaceOf(frame) {
+  const ratio = window.devicePixelRatio || 1;
+  const box = canvas.getBoundingClientRect();
+  const width = Math.max(1, Math.round(box.width * ratio));
+  const height = Math.max(1, Math.round(box.height * ratio));
+  const line = Math.max(1, Math.round(width / frame.width));
+  return { width, height, line, offset: (line % 2) / 2 };
+}
+
+function pathThrough(surface, points) {
   context.beginPath();
   for (let i = 0; i < points.length; i += 2) {
-    const x = pixelX(points[i], frame.width) + 0.5;
-    const y = pixelY(points[i + 1], frame.height) + 0.5;
+    const x = pixelX(points[i], surface.width) + surface.offset;
+    const y = pixelY(points[i + 1], surface.height) + surface.offset;
     if (i === 0) context.moveTo(x, y); else context.lineTo(x, y);
   }
 }
 
 // The largest font size at which a glyph fits the cell's width and a line its height.
-function chooseFont(frame) {
+function chooseFont(frame, surface) {
   const kMeasureSize = 100;
   context.font = `${kMeasureSize}px ${kFontFamily}, monospace`;
   const m = context.measureText('M');
   const advance = m.width / kMeasureSize;
   const line = (m.fontBoundingBoxAscent + m.fontBoundingBoxDescent) / kMeasureSize || 1.2;
-  const cellWidth = frame.charWidth * frame.width / kNormalisedExtent;
-  const cellHeight = frame.lineHeight * frame.height / kNormalisedExtent;
+  const cellWidth = frame.charWidth * surface.width / kNormalisedExtent;
+  const cellHeight = frame.lineHeight * surface.height / kNormalisedExtent;
   const size = Math.min(cellWidth / advance, cellHeight / line);
   context.font = `${size}px ${kFontFamily}, monospace`;
   const descent = (m.fontBoundingBoxDescent || 20) / kMeasureSize;
   return { advance: advance * size, descent: descent * size };
 }
 
-function drawText(frame, font, item) {
+function drawText(frame, surface, font, item) {
   const [x, y] = item[1];
   const characters = item[2];
   const n = characters.length;
-  const left = pixelX(x, frame.width);
-  const right = pixelX(x + n * frame.charWidth, frame.width);
-  const top = pixelY(y + frame.lineHeight, frame.height) + 1;
-  const bottom = pixelY(y, frame.height) + 1;
+  const left = pixelX(x, surface.width);
+  const right = pixelX(x + n * frame.charWidth, surface.width);
+  const top = pixelY(y + frame.lineHeight, surface.height) + surface.line;
+  const bottom = pixelY(y, surface.height) + surface.line;
   context.fillStyle = '#000';
   context.fillRect(left, top, right - left, bottom - top);
   context.fillStyle = '#fff';
   for (let k = 0; k < n; ++k) {
     if (characters[k] === ' ') continue;
-    const cellLeft = pixelX(x + k * frame.charWidth, frame.width);
-    const cellRight = pixelX(x + (k + 1) * frame.charWidth, frame.width);
+    const cellLeft = pixelX(x + k * frame.charWidth, surface.width);
+    const cellRight = pixelX(x + (k + 1) * frame.charWidth, surface.width);
     const glyphLeft = (cellLeft + cellRight - font.advance) / 2;
     context.fillText(characters[k], glyphLeft, bottom - font.descent);
   }
@@ -118,42 +137,78 @@ function readFrame(record) {
   return frame;
 }
 
+// The frame's text, a line for each row of it from the top, as the accessibility tree's text of
+// the screen (the title pages, the summary, HELP, the labels, the message line, the prompt).
+function frameText(frame) {
+  const rows = new Map();
+  for (const item of frame.items) {
+    if (item[0] !== 1) continue;
+    const y = item[1][1];
+    if (!rows.has(y)) rows.set(y, []);
+    rows.get(y).push([item[1][0], item[2]]);
+  }
+  return [...rows.keys()].sort((a, b) => b - a)
+    .map((y) => rows.get(y).sort((a, b) => a[0] - b[0]).map((t) => t[1].trim()).join(' ').trim())
+    .filter((line) => line !== '' && line !== '_')
+    .join('\n');
+}
+
+function showText(frame) {
+  const text = frameText(frame);
+  const shown = document.getElementById('screen-text');
+  if (shown.textContent !== text) shown.textContent = text;
+}
+
+// What the live region reads out after a statement: the new message-line texts, and a line
+// for each panel plotted (platform/web/spoken_text.h).
+function speak(text) {
+  document.getElementById('spoken').textContent = text.trimEnd();
+}
+
 function draw(frame) {
-  const ratio = window.devicePixelRatio || 1;
-  canvas.style.width = `${frame.width}px`;
-  canvas.style.height = `${frame.height}px`;
-  canvas.width = Math.round(frame.width * ratio);
-  canvas.height = Math.round(frame.height * ratio);
-  context.setTransform(ratio, 0, 0, ratio, 0, 0);
+  shownFrame = frame;
+  showText(frame);
+  const surface = surfaceOf(frame);
+  if (canvas.width !== surface.width) canvas.width = surface.width;
+  if (canvas.height !== surface.height) canvas.height = surface.height;
+  context.setTransform(1, 0, 0, 1, 0, 0);
   context.fillStyle = '#000';
-  context.fillRect(0, 0, frame.width, frame.height);
-  context.lineWidth = 1;
+  context.fillRect(0, 0, surface.width, surface.height);
+  context.lineWidth = surface.line;
   context.lineCap = 'square';
   context.lineJoin = 'miter';
   context.strokeStyle = '#fff';
-  const font = chooseFont(frame);
+  const font = chooseFont(frame, surface);
   for (const item of frame.items) {
     if (item[0] === 0) {
-      pathThrough(frame, item[1]);
+      pathThrough(surface, item[1]);
       context.strokeStyle = '#fff';
       context.stroke();
     } else if (item[0] === 2) {
-      pathThrough(frame, item[1]);
+      pathThrough(surface, item[1]);
       context.closePath();
       context.fillStyle = '#000';
       context.strokeStyle = '#000';
       context.fill();
       context.stroke();
     } else {
-      drawText(frame, font, item);
+      drawText(frame, surface, font, item);
     }
   }
 }
 
 // The oldest key typed ahead, or -1 for none (or while the stored files are still loading).
+// What the queue holds besides codes are actions, run when the keys before them are taken (a
+// refused pasted line goes into the transcript where it stood).
 function takeKey() {
-  if (!filesLoaded || keyQueueHead === keyQueue.length) return -1;
+  if (!filesLoaded) return -1;
+  while (keyQueueHead < keyQueue.length && typeof keyQueue[keyQueueHead] === 'function') {
+    keyQueue[keyQueueHead++]();
+  }
+  if (keyQueueHead === keyQueue.length) return -1;
   const code = keyQueue[keyQueueHead++];
+  keysTaken += 1;
+  vexaFiles.takeKey();
   if (keyQueueHead === keyQueue.length) {
     keyQueue = [];
     keyQueueHead = 0;
@@ -163,15 +218,18 @@ function takeKey() {
 
 function deliver(codes) {
   for (const code of codes) keyQueue.push(code);
-  if (keyWaiter !== null && filesLoaded && keyQueueHead < keyQueue.length) {
+  if (keyWaiter !== null && filesLoaded) {
+    const code = takeKey();
+    if (code < 0) return;
     const resolve = keyWaiter;
     keyWaiter = null;
-    resolve(takeKey());
+    resolve(code);
   }
 }
 
 // The DOS codes of a key event, or null for a key the page leaves to the browser.
 function dosCodes(event) {
+  if (event.ctrlKey && kBrowserCtrlKeys.includes(event.key.toLowerCase())) return null;
   if (event.ctrlKey && /^[a-zA-Z]$/.test(event.key)) {
     return [event.key.toUpperCase().charCodeAt(0) - 64];
   }
@@ -214,6 +272,58 @@ function printableCodes(text) {
   return codes;
 }
 
+// Pasted text typed as keys: each line's characters (those VEXA cannot type dropped, as typed
+// ones are), and Enter for each line end, so that pasted lines run one after another. A line
+// longer than the line editor takes would run in pieces: it is refused whole, and said so.
+function typePasted(text) {
+  const lines = text.split(/\r\n|\r|\n/);
+  lines.forEach((line, i) => {
+    const codes = printableCodes(line);
+    const ended = i < lines.length - 1;
+    if (codes.length > kLongestLine) {
+      const why = `LINE TOO LONG (${codes.length} characters; at most ${kLongestLine})`;
+      deliver([() => vexaTranscript.refused(String.fromCharCode(...codes), why, keysTaken)]);
+      return;
+    }
+    deliver(ended ? [...codes, 13] : codes);
+  });
+}
+
+// The keys that pass the title pages and the summary: what a link's statements and the setting
+// type before anything else, once, unless a key was taken already.
+const kPastStartUp = [13, 13, 13];
+let keysTaken = 0;
+let startPassed = false;
+
+function passStart() {
+  if (startPassed || keysTaken > 0) return;
+  startPassed = true;
+  deliver(kPastStartUp);
+}
+
+// A link's statements, asked for and granted: typed as pasted lines, each ended.
+function runLinked(lines) {
+  passStart();
+  typePasted(`${lines.join('\n')}\n`);
+}
+
+// A line of the transcript typed again, and Enter; the keys go back to the screen.
+function typeLine(line) {
+  deliver([...printableCodes(line), 13]);
+  focusKeys();
+}
+
+// The paste event types the text; the field's own insertion of it, which follows, is cancelled
+// (onBeforeInput), so that the paste itself is never refused.
+let pasteTyped = false;
+
+function onPaste(event) {
+  pasteTyped = true;
+  // The field's insertion comes in the same task, if at all.
+  setTimeout(() => { pasteTyped = false; });
+  typePasted(event.clipboardData ? event.clipboardData.getData('text/plain') : '');
+}
+
 function clearField() {
   keyInput.value = '';
   fieldSent = '';
@@ -222,6 +332,16 @@ function clearField() {
 // Text typed, Enter and Backspace outside a composition: cancelled, so the field stays empty.
 function onBeforeInput(event) {
   if (event.isComposing || event.inputType === 'insertCompositionText') return;
+  // A paste: typed by its paste event already, or one that comes as input only (a phone's
+  // clipboard suggestion), typed here.
+  if (event.inputType === 'insertFromPaste' || /[\r\n]/.test(event.data || '')) {
+    event.preventDefault();
+    const transfer = event.dataTransfer;
+    const typed = pasteTyped && event.inputType === 'insertFromPaste';
+    if (!typed) typePasted(event.data ?? (transfer ? transfer.getData('text/plain') : ''));
+    pasteTyped = false;
+    return;
+  }
   let codes = kInputTypeCodes[event.inputType];
   if (event.inputType === 'insertText' && event.data !== null) codes = printableCodes(event.data);
   if (codes === undefined) return;
@@ -306,6 +426,8 @@ var Module = {
     // A statement that wrote a file has ended by now: its files go to the store.
     vexaFiles.store();
     const code = takeKey();
+    // A refusal that came after the last line VEXA took goes into the transcript now.
+    vexaTranscript.show('', typeLine);
     if (code >= 0) resolve(code); else keyWaiter = resolve;
   }),
   vexaShowFrame: (record) => {
@@ -314,7 +436,7 @@ var Module = {
     // Drawn once the font is there, so that the first frame has its metrics too.
     if (pendingFrame === null) {
       fontReady.then(() => requestAnimationFrame(() => {
-        draw(readFrame(pendingFrame));
+        if (!vexaFiles.takenOver()) draw(readFrame(pendingFrame));
         pendingFrame = null;
       }));
     }
@@ -322,8 +444,14 @@ var Module = {
   },
   vexaBell: () => { Module.bells += 1; beep(); },
   vexaConsole: (text) => { Module.console += text; },
+  vexaSpoken: speak,
+  vexaPanel: (index, line, values) => vexaListen.panel(index, line, values),
+  vexaTranscriptLines: (text) => vexaTranscript.show(text, typeLine),
+  vexaStoreRename: (from, to) => vexaFiles.storeRename(from, to),
+  vexaStoreNew: (name) => vexaFiles.storeNew(name),
   vexaEnded: (status) => {
     vexaFiles.store();
+    vexaTranscript.show('', typeLine);
     Module.exitStatus = status;
     document.getElementById('ended').style.display = 'block';
   },
@@ -340,6 +468,10 @@ keyInput.addEventListener('beforeinput', onBeforeInput);
 keyInput.addEventListener('input', onFieldChanged);
 keyInput.addEventListener('compositionstart', () => { composing = true; });
 keyInput.addEventListener('compositionend', onCompositionEnd);
+keyInput.addEventListener('paste', onPaste);
+// The box changes with the window, the zoom and a phone's turn: the last frame is drawn anew.
+new ResizeObserver(() => { if (shownFrame !== null && !vexaFiles.takenOver()) draw(shownFrame); })
+  .observe(canvas);
 // A press on the screen would move the focus to the page itself before the click gives it back.
 canvas.addEventListener('mousedown', (event) => event.preventDefault());
 canvas.addEventListener('click', focusKeys);
@@ -358,9 +490,23 @@ document.getElementById('restart').addEventListener(
   'click', () => vexaFiles.afterStoring(() => location.reload()));
 vexaSettings.start();
 vexaFiles.start();
+// Another tab took the working directory over: this VEXA takes no more keys and writes nothing.
+vexaFiles.whenTakenOver(() => {
+  keyWaiter = null;
+  filesLoaded = false;
+  document.getElementById('ended-why').textContent =
+    'VEXA has ended here: it was opened in another tab, which keeps the files now.';
+  document.getElementById('ended').style.display = 'block';
+});
+if (vexaSettings.passStart()) passStart();
+vexaLinks.start(runLinked, () => vexaTranscript.typed());
+vexaListen.start(speak);
 vexaFiles.loaded.then(() => {
   filesLoaded = true;
   deliver([]);
+  // The service worker that keeps the page for offline starts, asked for once VEXA is up so
+  // that it takes nothing from the start (sw.js).
+  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
 });
 focusKeys();
 showFocus();

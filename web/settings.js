@@ -1,11 +1,12 @@
 // The page's settings, which stand in for CONFIG in the browser: the screen class, and whether
-// a printer and a plotter are there. They are kept in the browser's localStorage and become the
+// a printer and a plotter are there; and the page's own: whether it passes the title pages at
+// each start. They are kept in the browser's localStorage and become the
 // ASSIGN.SYS the program reads when it starts, so a change takes effect at the next start.
 'use strict';
 
 const vexaSettings = (() => {
   const kStorageKey = 'vexa-settings';
-  const kDefaults = { screen: '90', printer: true, plotter: true };
+  const kDefaults = { screen: '90', printer: true, plotter: true, passStart: false };
   // The screen drivers of the two classes: the Hercules-like 720 x 348 and the CGA-like
   // 640 x 200 screen.
   const kScreenDrivers = { 90: 'IBMHERP3.SYS', 80: 'IBMBLMP3.SYS' };
@@ -53,6 +54,7 @@ const vexaSettings = (() => {
       screen: document.getElementById('screen-class').value,
       printer: document.getElementById('printer').checked,
       plotter: document.getElementById('plotter').checked,
+      passStart: document.getElementById('pass-start').checked,
     };
   }
 
@@ -62,8 +64,12 @@ const vexaSettings = (() => {
     document.getElementById('screen-class').value = settings.screen;
     document.getElementById('printer').checked = settings.printer;
     document.getElementById('plotter').checked = settings.plotter;
+    document.getElementById('pass-start').checked = settings.passStart;
     document.getElementById('settings').addEventListener('change', () => save(chosen()));
   }
 
-  return { assignSys, writeAssignSys, start };
+  // Whether the page passes the title pages and the summary at every start.
+  function passStart() { return load().passStart === true; }
+
+  return { assignSys, writeAssignSys, start, passStart };
 })();

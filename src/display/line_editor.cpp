@@ -10,6 +10,7 @@
 #include "display/screen_layout.h"
 #include "interp/errors.h"
 #include "platform/pc/keyboard.h"
+#include "platform/screen_backend.h"
 
 namespace vexa {
 namespace {
@@ -52,6 +53,11 @@ void draw_cursor() {
 void redraw_row(int y, const char* text) {
   draw_text(kBlankRow, 0, y, kBlankRowLength);
   draw_text(text, 0, y, static_cast<int>(std::strlen(text)));
+}
+
+/// Tells the back end of a line taken.
+void tell_taken(const char* line) {
+  platform::screen_backend().line_taken(line);
 }
 
 /// Copies text into a history line, cut to fit.
@@ -106,7 +112,10 @@ int read_line(char* line, char (&history)[2][100]) {
     } else if (key == kEnter) {
       line[length] = '\0';
       x = show_history(line, history);
-      if (length > 0) return 0;
+      if (length > 0) {
+        tell_taken(line);
+        return 0;
+      }
     } else if (key == kEscape) {
       draw_text(kBlankRow, 0, kInputY, kBlankRowLength);
       x = 0;
@@ -121,6 +130,7 @@ int read_line(char* line, char (&history)[2][100]) {
       line[length++] = echo[0];
       if (length == kMaxLineLength) {
         line[length] = '\0';  // before the report, which names the statement
+        tell_taken(line);
         beep();
         show_report("LINE TOO LONG");
         show_history(line, history);
@@ -129,6 +139,7 @@ int read_line(char* line, char (&history)[2][100]) {
     } else {
       line[length] = '\0';
       show_history(line, history);
+      tell_taken(line);
       fail_statement("ILLEGAL CHAR");
     }
   }

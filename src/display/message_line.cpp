@@ -10,9 +10,6 @@
 namespace vexa {
 namespace {
 
-/// Most characters of a message that the line shows.
-constexpr int kMessageColumns = 48;
-
 /// A text placed at a fixed column of the message line.
 struct Field {
   int column;

@@ -3,6 +3,9 @@
 
 namespace vexa {
 
+/// Most characters of a message that the line shows; the mode indicators follow them.
+inline constexpr int kMessageColumns = 48;
+
 /// Replaces the message line with text (its first 48 characters) and the indicators.
 void show_message(const char* text);
 

@@ -3,10 +3,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "display/gsx_binding.h"
 #include "display/number_format.h"
 #include "display/screen_layout.h"
+#include "platform/screen_backend.h"
 
 namespace vexa {
 namespace {
@@ -127,17 +129,24 @@ const char* label_format(double value) {
   return "%2.1G";
 }
 
+/// The two value labels of a panel as drawn, for the screen back end (a screen reader's text).
+struct ValueLabels {
+  std::string_view min;
+  std::string_view max;
+};
+
 /// Draws a label text with its right end at the label gap before the axis.
 void draw_label_text(const char* text, int length, int y) {
   int x = screen_layout.axis_left_x - kLabelGap - length * screen_layout.char_width;
   draw_text(text, x, y, length);
 }
 
-void draw_value_label(double value, int y) {
-  char text[32];
+/// Draws a value's label; its text stays in text.
+std::string_view draw_value_label(double value, int y, char (&text)[32]) {
   int length = format_number(text, sizeof text, label_format(value), value);
   if (length > 8) length = format_number(text, sizeof text, "%1.0G", value);
   draw_label_text(text, length, y);
+  return {text, static_cast<std::size_t>(length)};
 }
 
 int min_label_y(int base) {
@@ -150,7 +159,7 @@ int max_label_y(int base) {
 
 /// The labels of a part without a finite value: its extremes among the infinities, and NAN on
 /// both when every point is NaN (0 and 0 would claim values the part does not hold).
-void draw_non_finite_labels(std::span<const double, kPoints> values, int base) {
+ValueLabels draw_non_finite_labels(std::span<const double, kPoints> values, int base) {
   bool negative = false;
   bool positive = false;
   for (double v : values) {
@@ -161,19 +170,28 @@ void draw_non_finite_labels(std::span<const double, kPoints> values, int base) {
   const char* max = positive ? "INF" : negative ? "-INF" : "NAN";
   draw_label_text(min, static_cast<int>(std::strlen(min)), min_label_y(base));
   draw_label_text(max, static_cast<int>(std::strlen(max)), max_label_y(base));
+  return {min, max};
 }
 
+/// Texts of the two value labels, as drawn.
+struct LabelTexts {
+  char min[32];
+  char max[32];
+};
+
 /// Scales the values into the curve's points, first flattening them under SUPPRESS, and labels
-/// the panel; false when the part has no finite value, which leaves no curve to draw.
-bool plot_curve(int base, std::span<double, kPoints> values, GsxPoint (&curve)[kPoints]) {
+/// the panel (drawn keeps the labels); false when the part has no finite value, which leaves
+/// no curve to draw.
+bool plot_curve(int base, std::span<double, kPoints> values, GsxPoint (&curve)[kPoints],
+                LabelTexts& texts, ValueLabels& drawn) {
   Range range = finite_range(values);
   if (!range.any_finite) {
-    draw_non_finite_labels(values, base);
+    drawn = draw_non_finite_labels(values, base);
     return false;
   }
   if (workspace.suppress_flag == 1) suppress_small_range(values, range);
-  draw_value_label(range.min, min_label_y(base));
-  draw_value_label(range.max, max_label_y(base));
+  drawn.min = draw_value_label(range.min, min_label_y(base), texts.min);
+  drawn.max = draw_value_label(range.max, max_label_y(base), texts.max);
   const int height = screen_layout.panel_height;
   const Scaling scaling = scaling_of(range, height);
   const int first_x = screen_layout.first_column * 100;
@@ -226,7 +244,13 @@ void plot_panel(Panel panel, ArrayPart part, std::span<double, kPoints> values) 
                            gsx_point(layout.centre_x, base + kCentreTick)};
   draw_polyline(2, tick);
   GsxPoint curve[kPoints];
-  if (plot_curve(base, values, curve)) draw_polyline(kPoints, curve);
+  LabelTexts texts;
+  ValueLabels drawn;
+  if (plot_curve(base, values, curve, texts, drawn)) draw_polyline(kPoints, curve);
+  const int index = static_cast<int>(panel);
+  const bool imaginary = part == ArrayPart::imaginary;
+  platform::screen_backend().panel_plotted(imaginary ? kImaginaryNames[index] : kRealNames[index],
+                                           imaginary, drawn.min, drawn.max, values);
 }
 
 void replot_all() {

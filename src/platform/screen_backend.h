@@ -6,6 +6,7 @@
 // tests). The default is terminal when standard input and output are terminals, else headless.
 
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "platform/device.h"
@@ -39,6 +40,15 @@ class ScreenBackend : public Device {
   /// Whether the 90-column class shows whole on this screen now: a terminal smaller than it
   /// wants does not; a raster of its own always does.
   virtual bool ninety_columns_fit() const { return true; }
+  /// Hears of a line the line editor took (a statement, or a name FILE asked for); the browser's
+  /// page keeps them as its transcript. Nothing by default.
+  virtual void line_taken(std::string_view /*line*/) {}
+  /// Hears of a panel plotted: its name as drawn (A, or IA for the imaginary part), its two
+  /// value labels as drawn and the values it drew; the browser's page reads them out and plays
+  /// them as sound. Nothing by default.
+  virtual void panel_plotted(std::string_view /*name*/, bool /*imaginary*/,
+                             std::string_view /*min*/, std::string_view /*max*/,
+                             std::span<const double> /*values*/) {}
 };
 
 /// The back end in use, made on first use.

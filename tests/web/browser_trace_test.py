@@ -29,14 +29,16 @@ import websocket
 HERCULES_ASSIGN = b"21 DD3EPSNL.SYS\r\n11 IBMHP743.SYS\r\n01 IBMHERP3.SYS\r\n:EOA"
 PAST_START_UP = "\n\n\n"
 # The key scripts run in both editions: statements that draw (with numbers), a failed one,
-# Backspace and Esc on a line being typed, SAVE and RESTORE (the files' permissions), and the
-# ends by EXIT and by Ctrl-C.
+# Backspace and Esc on a line being typed, SAVE and RESTORE (the files' permissions), the end by
+# EXIT, and Ctrl-C, which is the browser's copy in the page and leaves VEXA running: the keys of
+# the page, and those of the native run that give the same trace.
 SCRIPTS = {
-    "plot and end": PAST_START_UP + "A=SINX\nB=COSX\nC=A*B*2.5+0.125\nEXIT\n",
-    "editing keys": PAST_START_UP + "A=SINXX\b\nQQ\x1b" + "B=A)\nEXIT\n",
-    "save and restore": PAST_START_UP + "A=SINX\nSAVE\nA=NOISE\nRESTORE\nEXIT\n",
-    "ctrl-c": PAST_START_UP + "A=SI\x03",
-    "function keys that beep": PAST_START_UP + "\x00;\x00=EXIT\n",
+    "plot and end": (PAST_START_UP + "A=SINX\nB=COSX\nC=A*B*2.5+0.125\nEXIT\n",) * 2,
+    "editing keys": (PAST_START_UP + "A=SINXX\b\nQQ\x1b" + "B=A)\nEXIT\n",) * 2,
+    "save and restore": (PAST_START_UP + "A=SINX\nSAVE\nA=NOISE\nRESTORE\nEXIT\n",) * 2,
+    "ctrl-c leaves VEXA running": (PAST_START_UP + "A=SI\x03NX\nEXIT\n",
+                                   PAST_START_UP + "A=SINX\nEXIT\n"),
+    "function keys that beep": (PAST_START_UP + "\x00;\x00=EXIT\n",) * 2,
 }
 # DevTools key events for the bytes that are no printable character: key, code, key code, text
 # and modifiers (2: Ctrl). A function key is the byte 0 and its scan code, F1 to F10 being 59 to
@@ -328,6 +330,10 @@ def run_table(vexa, dat, browser, url, scratch, folder=E2E_SCRIPTS):
             print(f"skip {case.name}: its input ends before the program does, and a page's "
                   "keys never end")
             continue
+        if "\x03" in case.keys:
+            print(f"skip {case.name}: it ends by Ctrl-C, which the page leaves to the browser "
+                  "(copy); EXIT and QUIT end VEXA there")
+            continue
         expected, expected_status, files = native_case(vexa, dat, cases, case, scratch)
         trace, status, bells = browser_case(browser, url, case.keys, files)
         if not compare_case(case, expected, expected_status, trace, status, bells):
@@ -484,8 +490,8 @@ def main():
             failures += run_table(vexa, dat, browser, served.url, scratch, folder)
             # VEXA_SCREENSHOT names where to keep the screenshot (the README's is docs/browser.png).
             failures += check_screenshot(browser, served.url, os.environ.get("VEXA_SCREENSHOT"))
-            for name, keys in SCRIPTS.items():
-                expected, expected_status = native_trace(vexa, dat, keys, scratch)
+            for name, (keys, native_keys) in SCRIPTS.items():
+                expected, expected_status = native_trace(vexa, dat, native_keys, scratch)
                 trace, status, bells = browser_trace(browser, served.url, keys)
                 # Every bell of the trace reached the page.
                 traced_bells = trace.splitlines().count("bell")

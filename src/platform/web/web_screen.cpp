@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "platform/device.h"
+#include "platform/web/spoken_text.h"
+#include "platform/web/transcript_lines.h"
 #include "platform/web/web_frame.h"
 
 namespace platform {
@@ -31,9 +33,12 @@ constexpr TextMetrics kTextPageMetrics{kNormalisedExtent / TextPage::kColumns,
 // the browser (unwinding its stack through ASYNCIFY and rewinding it after), only when it
 // really waits.
 int WebScreen::read_key() {
+  count_key_read();
   const int queued = vexa_web_queued_key();
   if (queued >= 0) return queued;
   present();
+  hand_over_lines();
+  hand_over_spoken();
   return vexa_web_next_key();
 }
 
@@ -60,6 +65,15 @@ void WebScreen::bell() {
 
 void WebScreen::console_write(std::string_view text) {
   vexa_web_console(text.data(), static_cast<int>(text.size()));
+}
+
+void WebScreen::line_taken(std::string_view line) {
+  note_line_taken(line);
+}
+
+void WebScreen::panel_plotted(std::string_view name, bool imaginary, std::string_view min,
+                              std::string_view max, std::span<const double> values) {
+  speak_panel(name, imaginary, min, max, values);
 }
 
 void WebScreen::text_clear(int top, int left, int bottom, int right) {

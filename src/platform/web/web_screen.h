@@ -25,6 +25,9 @@ class WebScreen final : public ScreenBackend {
   void console_write(std::string_view text) override;
   void text_clear(int top, int left, int bottom, int right) override;
   void text_write(int row, int col, std::string_view characters) override;
+  void line_taken(std::string_view line) override;
+  void panel_plotted(std::string_view name, bool imaginary, std::string_view min,
+                     std::string_view max, std::span<const double> values) override;
 
   void open() override;
   void close() override;
