@@ -7,8 +7,8 @@
 // One tab at a time owns the folder (a Web Lock): another tab waits for it, or takes it over,
 // and the tab it was taken from ends its VEXA and writes nothing more, so that two tabs never
 // write the store over each other's files. A file the program writes is stored before its
-// statement goes on (vexaStoreRename, vexaStoreNew); when the browser refuses it, the folder is
-// put back as it was and the program is told its write failed.
+// statement goes on (vexaStoreRename, vexaStoreNew, vexaStoreNewName); when the browser refuses
+// it, the folder is put back as it was and the program is told its write failed.
 'use strict';
 
 const vexaFiles = (() => {
@@ -260,6 +260,13 @@ const vexaFiles = (() => {
     return refused(name, error);
   }
 
+  // A hard copy the program wrote to a temporary taking its own new name, kept in the store and
+  // offered: 0, or 1 when the browser refused it and it is gone.
+  async function storeNewName(from, to) {
+    fs.rename(path(from), path(to));
+    return storeNew(to);
+  }
+
   // Whether everything in the folder is in the store.
   function inStore() {
     return fs !== null && stored !== null && !storing && signature(listing()) === stored;
@@ -395,7 +402,7 @@ const vexaFiles = (() => {
 
   return {
     directory: kDirectory, loaded, mount, load, store, inStore, afterStoring, upload, start,
-    storeRename, storeNew,
+    storeRename, storeNew, storeNewName,
     takeKey: () => { keyTaken = true; },
     owns: () => owner,
     takenOver: () => takenOver,

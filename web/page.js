@@ -449,6 +449,7 @@ var Module = {
   vexaTranscriptLines: (text) => vexaTranscript.show(text, typeLine),
   vexaStoreRename: (from, to) => vexaFiles.storeRename(from, to),
   vexaStoreNew: (name) => vexaFiles.storeNew(name),
+  vexaStoreNewName: (from, to) => vexaFiles.storeNewName(from, to),
   vexaEnded: (status) => {
     vexaFiles.store();
     vexaTranscript.show('', typeLine);

@@ -177,7 +177,9 @@ int run_vexa(const RunMode& mode) {
   try {
     if (mode.first_use) platform::provide_first_use_assignment();
     start_up();
-    replace_message_reporter(reporter_for(mode));
+    // A reporter the caller put in place (the browser's transcript) stays where the run has
+    // none of its own.
+    if (const MessageReporter reporter = reporter_for(mode)) replace_message_reporter(reporter);
     for (;;) run_one_statement(mode);
   } catch (const FatalError& fatal) {
     close_workstation();

@@ -20,6 +20,8 @@ EM_ASYNC_JS(int, vexa_web_store_rename, (const char* from, const char* to),
             { return await Module.vexaStoreRename(UTF8ToString(from), UTF8ToString(to)); });
 EM_ASYNC_JS(int, vexa_web_store_new, (const char* name),
             { return await Module.vexaStoreNew(UTF8ToString(name)); });
+EM_ASYNC_JS(int, vexa_web_store_new_name, (const char* from, const char* to),
+            { return await Module.vexaStoreNewName(UTF8ToString(from), UTF8ToString(to)); });
 
 // Whether a name lies in the working directory, the only folder the page stores: the program
 // names its files there relative to it; the trace and the configuration have absolute names.
@@ -61,6 +63,21 @@ int stored_rename(const char* from, const char* to) {
   return 0;
 }
 
+// A hard copy is written to a temporary and then takes its numbered name, never replacing one:
+// it is stored, and offered, as it takes the name.
+int stored_rename_noreplace(const char* from, const char* to) {
+  if (!in_working_directory(to)) return kSystemFileCalls.rename_noreplace(from, to);
+  if (::access(to, F_OK) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  if (vexa_web_store_new_name(from, to) != 0) {
+    errno = ENOSPC;
+    return -1;
+  }
+  return 0;
+}
+
 int stored_open(const char* name, int flags, mode_t mode) {
   const int fd = ::open(name, flags, mode);
   // A hard copy is made with O_EXCL as a new file; nothing else writes into the folder.
@@ -87,7 +104,8 @@ int stored_close(int fd) {
 
 }  // namespace
 
-const FileCalls kStoredFileCalls{::write,       stored_fsync,   stored_close,
-                                 stored_rename, stored_mkstemp, stored_open};
+const FileCalls kStoredFileCalls{
+    ::write,        stored_fsync, stored_close,           stored_rename,
+    stored_mkstemp, stored_open,  stored_rename_noreplace};
 
 }  // namespace platform
