@@ -51,8 +51,8 @@ constexpr std::array<OptionRow, 9> kOptionRows{{
     {Option::screen, "screen", kScreenArgument.data(),
      "the screen to draw on (instead of GSX_SCREEN)"},
     {Option::graphics, "graphics", kGraphicsArgument.data(),
-     "how the terminal draws plots: sixel images, braille\ndots, or auto: images where the "
-     "terminal shows\nthem, outside tmux and screen (VEXA_GRAPHICS)"},
+     "how the terminal draws plots: sixel images,\nbraille dots, or auto: images where the "
+     "terminal\nshows them, outside tmux and screen\n(VEXA_GRAPHICS)"},
     {Option::trace, "trace", "FILE", "trace graphics calls and keys to FILE (GSX_TRACE)"},
     {Option::snapshot, "snapshot", "FILE",
      "write the screen as a PNG image to FILE each time\nit closes (GSX_SNAPSHOT); - for "

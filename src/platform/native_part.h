@@ -2,7 +2,8 @@
 // The native part of the platform layer: the cairo renderer's outputs (the snapshot, the
 // printer's PDF page, the plotter's SVG preview, the terminal's sixel images) and the SDL2
 // window, built as a library of its own (lib/vexa/libvexa-native.so) that is loaded on first
-// need, so that a headless or braille terminal run maps neither cairo nor SDL2. The core reaches it only through the table below.
+// need, so that a headless or braille terminal run maps neither cairo nor SDL2. The core reaches it
+// only through the table below.
 
 #include <memory>
 #include <string>

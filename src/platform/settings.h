@@ -25,16 +25,16 @@ struct NamedSetting {
 
 /// The settings of a run.
 struct Settings {
-  NamedSetting screen;        ///< the screen back end (GSX_SCREEN); "" for the default
-  NamedSetting trace;         ///< the trace file (GSX_TRACE); "" for none
-  NamedSetting snapshot;      ///< the snapshot file (GSX_SNAPSHOT); "" for none
-  NamedSetting graphics;      ///< how the terminal draws plots (VEXA_GRAPHICS); "" for auto
-  std::string simd;           ///< VEXA_SIMD: the vector path to force; "" for the widest
-  std::string config_home;    ///< XDG_CONFIG_HOME, as set
-  std::string home;           ///< HOME
-  std::string video_drivers;  ///< SDL_VIDEODRIVER: SDL's video drivers asked for, by commas
-  std::string tmux;           ///< TMUX: set inside tmux
-  std::string screen_session; ///< STY: set inside GNU screen
+  NamedSetting screen;         ///< the screen back end (GSX_SCREEN); "" for the default
+  NamedSetting trace;          ///< the trace file (GSX_TRACE); "" for none
+  NamedSetting snapshot;       ///< the snapshot file (GSX_SNAPSHOT); "" for none
+  NamedSetting graphics;       ///< how the terminal draws plots (VEXA_GRAPHICS); "" for auto
+  std::string simd;            ///< VEXA_SIMD: the vector path to force; "" for the widest
+  std::string config_home;     ///< XDG_CONFIG_HOME, as set
+  std::string home;            ///< HOME
+  std::string video_drivers;   ///< SDL_VIDEODRIVER: SDL's video drivers asked for, by commas
+  std::string tmux;            ///< TMUX: set inside tmux
+  std::string screen_session;  ///< STY: set inside GNU screen
 };
 
 /// The settings the environment holds, each named setting named by its variable.

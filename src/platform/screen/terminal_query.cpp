@@ -125,8 +125,7 @@ TerminalAnswers parse_terminal_answers(std::string_view bytes, bool more_may_com
 
 // The terminal's answer may come in pieces, keys typed among them: everything read is parsed
 // again each time, until the fence is whole or the time is up.
-TerminalAnswers ask_terminal(int in_fd, int out_fd, bool ask_cell,
-                             std::chrono::milliseconds wait) {
+TerminalAnswers ask_terminal(int in_fd, int out_fd, bool ask_cell, std::chrono::milliseconds wait) {
   std::string bytes;
   if (!write_all(out_fd, terminal_question(ask_cell))) return parse_terminal_answers(bytes, false);
   const auto end = std::chrono::steady_clock::now() + wait;

@@ -18,11 +18,11 @@ inline constexpr std::chrono::milliseconds kTerminalAnswerWait{1000};
 
 /// What the terminal answered, and the bytes typed meanwhile.
 struct TerminalAnswers {
-  bool fenced = false;     ///< the cursor-position report came: nothing more is to come
-  bool sixel = false;      ///< its device attributes include 4
-  int cell_width = 0;      ///< its character cell in pixels (CSI 16 t), 0 where not said
+  bool fenced = false;  ///< the cursor-position report came: nothing more is to come
+  bool sixel = false;   ///< its device attributes include 4
+  int cell_width = 0;   ///< its character cell in pixels (CSI 16 t), 0 where not said
   int cell_height = 0;
-  std::string typed;       ///< every other byte, in order
+  std::string typed;  ///< every other byte, in order
 };
 
 /// The bytes that ask: the device attributes, the cell size where ask_cell, then the fence.
