@@ -53,8 +53,14 @@ class Background {
     execv(args[0], args.data());
     _exit(127);
   }
+  // Asked to end first, so that Xvfb takes its socket and lock file away with it.
   ~Background() {
     if (pid_ <= 0) return;
+    kill(-pid_, SIGTERM);
+    for (auto end = std::chrono::steady_clock::now() + 2s; std::chrono::steady_clock::now() < end;
+         std::this_thread::sleep_for(10ms)) {
+      if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+    }
     kill(-pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
