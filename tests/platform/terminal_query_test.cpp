@@ -11,6 +11,7 @@
 #include <chrono>
 #include <string>
 
+#include "platform/pc/keyboard.h"
 #include "platform/screen/terminal_screen.h"
 #include "support/pseudo_terminal.h"
 
@@ -89,9 +90,9 @@ void send(int fd, std::string_view bytes) {
   ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
 }
 
-// The test plays the terminal: a key typed before the answers, one between them, one after,
-// the first answer in two pieces; the back end reads all three as keys, in order, and takes the
-// answer's 4.
+// The test plays the terminal: keys typed before the answers (a cursor key among them), one
+// between them, one after, the first answer in two pieces; the back end reads them all as keys,
+// in order, and takes the answer's 4.
 TEST(TerminalAnswers, KeysTypedDuringTheQuestionArriveAsKeys) {
   vexa::test::PseudoTerminal terminal;
   ASSERT_TRUE(terminal.ok());
@@ -100,18 +101,20 @@ TEST(TerminalAnswers, KeysTypedDuringTheQuestionArriveAsKeys) {
     std::FILE* tty = terminal.take_in_child();
     auto screen = TerminalScreen::start(tty, tty, "xterm", TerminalGraphics::kAuto);
     if (!screen) _exit(3);
-    const int first = screen->read_key();
-    const int second = screen->read_key();
-    const int third = screen->read_key();
+    int keys[5];
+    for (int& key : keys) key = screen->read_key();
     const bool images = screen->draws_images();
     screen.reset();
-    _exit(first == 'k' && second == 'e' && third == 'y' && images ? 0 : 1);
+    const bool in_order = keys[0] == 'k' && keys[1] == 0 && keys[2] == kScanUp &&
+                          keys[3] == 'e' && keys[4] == 'y';
+    _exit(in_order && images ? 0 : 1);
   }
   std::string sent;
   const bool asked = read_until(terminal.master_fd(), sent, "\x1b[6n");
   EXPECT_TRUE(asked) << testing::PrintToString(sent);
   if (asked) {
-    send(terminal.master_fd(), "k" + std::string(kVt340Attributes.substr(0, 9)));
+    // xterm's Up key in the keypad's mode, which curses decodes from the keys given back too.
+    send(terminal.master_fd(), "k\x1bOA" + std::string(kVt340Attributes.substr(0, 9)));
     send(terminal.master_fd(), std::string(kVt340Attributes.substr(9)) + "e");
     send(terminal.master_fd(), std::string(kFence) + "y");
   }

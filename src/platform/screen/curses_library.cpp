@@ -37,8 +37,7 @@ LoadedCurses load() {
       find(handle, "meta", c.meta, e) && find(handle, "intrflush", c.intrflush, e) &&
       find(handle, "leaveok", c.leaveok, e) && find(handle, "set_escdelay", c.set_escdelay, e) &&
       find(handle, "curs_set", c.curs_set, e) && find(handle, "tigetstr", c.tigetstr, e) &&
-      find(handle, "wgetch", c.wgetch, e) &&
-      find(handle, "ungetch", c.ungetch, e) && find(handle, "beep", c.beep, e) &&
+      find(handle, "wgetch", c.wgetch, e) && find(handle, "beep", c.beep, e) &&
       find(handle, "werase", c.werase, e) && find(handle, "wrefresh", c.wrefresh, e) &&
       find(handle, "wmove", c.wmove, e) && find(handle, "waddch", c.waddch, e) &&
       find(handle, "clearok", c.clearok, e) && find(handle, "tiparm", c.tiparm, e) &&

@@ -28,7 +28,6 @@ struct CursesLibrary {
   decltype(&::curs_set) curs_set;          ///< the cursor shown or hidden
   decltype(&::tigetstr) tigetstr;          ///< a string capability of the terminal type
   decltype(&::wgetch) wgetch;              ///< reads a key
-  decltype(&::ungetch) ungetch;            ///< puts a key back, to be read first
   decltype(&::beep) beep;                  ///< the bell
   decltype(&::werase) werase;              ///< blanks a window
   decltype(&::wrefresh) wrefresh;          ///< puts a window's changes on the terminal

@@ -85,21 +85,50 @@ void blank_terminal() {
   calls().wrefresh(window());
 }
 
-// The image of the plot area where graphics asks for one and the terminal can show it (or
-// graphics insists), else nullptr. The terminal is asked only when graphics is not braille;
-// every byte it did not answer with goes back to curses as typed, in order.
-std::unique_ptr<TerminalImage> plot_image(int in_fd, int out_fd, TerminalGraphics graphics) {
-  if (graphics == TerminalGraphics::kBraille) return nullptr;
+// The keys of the terminal type that curses decodes (keypad mode), by their capabilities.
+struct KeyCapability {
+  const char* name;
+  int curses_key;
+};
+constexpr KeyCapability kKeyCapabilities[] = {
+    {"kf1", KEY_F(1)},      {"kf2", KEY_F(2)},    {"kf3", KEY_F(3)},   {"kf4", KEY_F(4)},
+    {"kf5", KEY_F(5)},      {"kf6", KEY_F(6)},    {"kf7", KEY_F(7)},   {"kf8", KEY_F(8)},
+    {"kf9", KEY_F(9)},      {"kf10", KEY_F(10)},  {"kf11", KEY_F(11)}, {"kf12", KEY_F(12)},
+    {"khome", KEY_HOME},    {"kcuu1", KEY_UP},    {"kpp", KEY_PPAGE},  {"kcub1", KEY_LEFT},
+    {"kb2", KEY_B2},        {"kcuf1", KEY_RIGHT}, {"kend", KEY_END},   {"kcud1", KEY_DOWN},
+    {"knp", KEY_NPAGE},     {"kich1", KEY_IC},    {"kcbt", KEY_BTAB},  {"kdch1", KEY_DC},
+    {"kbs", KEY_BACKSPACE}, {"kent", KEY_ENTER},
+};
+
+std::vector<KeySequence> key_sequences() {
+  std::vector<KeySequence> sequences;
+  for (const KeyCapability& key : kKeyCapabilities) {
+    const char* cap = calls().tigetstr(key.name);
+    if (cap == nullptr || cap == reinterpret_cast<const char*>(-1) || *cap == '\0') continue;
+    sequences.push_back({cap, key.curses_key});
+  }
+  return sequences;
+}
+
+// What the terminal told as the back end started: the image of the plot area where graphics
+// asks for one and the terminal can show it (or graphics insists; else nullptr), and the bytes
+// typed meanwhile. The terminal is asked only when graphics is not braille.
+struct StartAnswers {
+  std::unique_ptr<TerminalImage> image;
+  std::string typed;
+};
+
+StartAnswers start_answers(int in_fd, int out_fd, TerminalGraphics graphics) {
+  if (graphics == TerminalGraphics::kBraille) return {};
   std::optional<CellPixels> cell = window_cell_pixels(out_fd);
   const TerminalAnswers answers = ask_terminal(in_fd, out_fd, !cell.has_value());
-  for (auto key = answers.typed.rbegin(); key != answers.typed.rend(); ++key) {
-    calls().ungetch(static_cast<unsigned char>(*key));
-  }
+  StartAnswers start{nullptr, answers.typed};
   if (!cell && answers.cell_width > 0) cell = CellPixels{answers.cell_width, answers.cell_height};
-  if (graphics == TerminalGraphics::kAuto && !answers.sixel) return nullptr;
+  if (graphics == TerminalGraphics::kAuto && !answers.sixel) return start;
   const NativePart* part = native_part();
-  if (part == nullptr || part->sixel_rows == nullptr) return nullptr;
-  return std::make_unique<TerminalImage>(*part, cell.value_or(kDefaultCellPixels));
+  if (part == nullptr || part->sixel_rows == nullptr) return start;
+  start.image = std::make_unique<TerminalImage>(*part, cell.value_or(kDefaultCellPixels));
+  return start;
 }
 
 }  // namespace
@@ -142,11 +171,14 @@ std::unique_ptr<TerminalScreen> TerminalScreen::start(std::FILE* in, std::FILE* 
   c.set_escdelay(kEscapeDelayMs);
   c.curs_set(0);
   // Asked once the terminal is raw: the answer is then neither echoed nor held for a line end.
-  std::unique_ptr<TerminalImage> image = plot_image(fileno(in), fileno(out), graphics);
+  StartAnswers answers = start_answers(fileno(in), fileno(out), graphics);
   // An ending signal clears the image too.
-  if (image) restore->set_reset_sequences(std::string(kClearScreen) + reset_sequences());
-  return std::unique_ptr<TerminalScreen>(new TerminalScreen(
-      std::move(restore), std::move(curses), fileno(in), fileno(out), std::move(image)));
+  if (answers.image) restore->set_reset_sequences(std::string(kClearScreen) + reset_sequences());
+  auto started = std::unique_ptr<TerminalScreen>(new TerminalScreen(
+      std::move(restore), std::move(curses), fileno(in), fileno(out), std::move(answers.image)));
+  started->typed_ = std::move(answers.typed);
+  if (!started->typed_.empty()) started->key_sequences_ = key_sequences();
+  return started;
 }
 
 TerminalScreen::TerminalScreen(std::unique_ptr<TerminalRestore> restore,
@@ -190,6 +222,15 @@ int TerminalScreen::read_key() {
     return code;
   }
   for (;;) {
+    // Keys typed while the terminal was asked come first, decoded here: curses never read them.
+    if (!typed_.empty()) {
+      const FirstKey first = first_key(typed_, key_sequences_);
+      typed_.erase(0, first.length);
+      const DosKey dos = dos_key(first.curses_key);
+      if (dos.code < 0) continue;
+      pending_scan_code_ = dos.second;
+      return dos.code;
+    }
     // Keys typed ahead (a paste, or keys faster than the screen) are taken before the screen is
     // shown again, as curses' own refresh does: the frame then shows them all at once.
     if (!key_waiting()) show();

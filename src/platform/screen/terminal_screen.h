@@ -23,6 +23,7 @@
 #include "platform/screen/terminal_canvas.h"
 #include "platform/screen/terminal_graphics.h"
 #include "platform/screen/terminal_image.h"
+#include "platform/screen/terminal_keys.h"
 #include "platform/screen/terminal_restore.h"
 #include "platform/screen/text_page.h"
 #include "platform/screen_backend.h"
@@ -90,8 +91,10 @@ class TerminalScreen final : public ScreenBackend {
   std::vector<std::string> cursor_sequences_;  // cup of each cell, as first needed
   bool graphics_ = false;                      // showing the graphics screen, not the text screen
   bool text_changed_ = true;
-  int pending_scan_code_ = -1;  // the second code of an extended key
-  int bytes_waiting_ = 0;       // bytes known to wait in the terminal's input queue
+  int pending_scan_code_ = -1;              // the second code of an extended key
+  std::string typed_;                       // keys typed while the terminal was asked, not yet read
+  std::vector<KeySequence> key_sequences_;  // the terminal type's keys, to decode typed_
+  int bytes_waiting_ = 0;                   // bytes known to wait in the terminal's input queue
   TextPage text_page_;
   ScreenPicture picture_;
   TerminalCanvas canvas_;
