@@ -9,10 +9,12 @@
 // written out once the terminal is back in its normal mode.
 //
 // Where sixel images are chosen (terminal_graphics.h), the back end asks the terminal, as it
-// starts, whether it shows them and how large its cells are (terminal_query.h), and where it
-// does the plot area is a TerminalImage instead of braille cells: each frame sends the rows of
-// the image that changed, in the same write as the text cells. Leaving the graphics screen for
-// the title pages, and the end of the program, clear the terminal, and with it the image.
+// starts, whether it shows them and how large its cells are (terminal_query.h; keys typed
+// meanwhile are read first, decoded by the back end with the terminal type's key sequences,
+// since curses never saw them), and where it does the plot area is a TerminalImage instead of
+// braille cells: each frame sends the rows of the image that changed, in the same write as the
+// text cells. Leaving the graphics screen for the title pages, and the end of the program,
+// clear the terminal, and with it the image.
 
 #include <cstdio>
 #include <memory>
