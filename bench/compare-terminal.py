@@ -1,12 +1,17 @@
 #!/usr/bin/env python3
 """A typed statement in the terminal beside the same statement headless, in one run.
 
-vexa runs as a whole process on a pseudo-terminal of 89 x 44 cells (braille, UTF-8 locale), each
+vexa runs as a whole process on a pseudo-terminal of 89 x 44 cells (UTF-8 locale), each
 statement typed into it once the screen has shown the one before, and headless reading the same
-keys from a regular file. A statement's CPU
-(user + system, from the kernel's accounting of the finished process) is that of a run with
---statements statements less that of a run with none, divided by their number; the table shows
-the medians of interleaved rounds and the ratio of the two, which is to be at most 20.
+keys from a regular file. On the terminal it draws braille, and sixel images: for those the
+pseudo-terminal says its cells are 10 x 20 pixels and the script answers vexa's question as a
+terminal that shows sixel images does. A statement's CPU (user + system, from the kernel's
+accounting of the finished process) is that of a run with --statements statements less that of
+a run with none, divided by their number; the table shows the medians of interleaved rounds and
+the ratios: braille to headless, to be at most 20, and sixel to braille, at most 3. Each
+statement changes panel A only: the images sent after the opening one are counted (at most one a
+statement) and the tallest measured against the rows of cells that A's drawing reaches, from the
+top of its erase (y 13500) to the bottom of its centre label (y 4190), and one row more.
 
   bench/compare-terminal.py [--build build] [--rounds 5] [--statements 2000] [--cpu 6]
                             [--typist-cpu 7]
@@ -18,6 +23,7 @@ its own turns do not interleave with vexa's on one processor (as a terminal's wo
 import argparse
 import fcntl
 import os
+import re
 import select
 import shutil
 import statistics
@@ -29,7 +35,21 @@ import termios
 PAST_START_UP = "\n\n\n"
 STATEMENTS = ("A=SIN2X\n", "A=COS3X\n")
 COLUMNS, ROWS = 89, 44
+CELL_WIDTH, CELL_HEIGHT = 10, 20
 TARGET = 20
+SIXEL_TARGET = 3
+# A terminal that shows sixel images answers the device attributes with 4; the cursor report of
+# row 1, column 1 ends the answer.
+SIXEL_ANSWER = b"\x1b[?63;1;2;3;4;6c\x1b[1;1R"
+
+
+def cell_row(y):
+    """The row of cells that normalised y falls in, on the terminal's height in pixels."""
+    return int((32767 - y) * ROWS * CELL_HEIGHT / 32768) // CELL_HEIGHT
+
+
+# The rows of panel A's drawing, in pixels, and a row more.
+A_BAND_PX = (cell_row(4190) - cell_row(13500) + 2) * CELL_HEIGHT
 
 
 def units_of(statements):
@@ -58,13 +78,16 @@ def headless(vexa, work, keys_path):
     return cpu_of(pid)
 
 
-def in_terminal(vexa, work, units, cpu, typist_cpu):
+def in_terminal(vexa, work, units, cpu, typist_cpu, graphics="braille", images=None):
     """Types each unit into a pseudo-terminal once the screen has answered the one before (a
-    statement's keys as one paste, as a quick typist's reach the program), reading all it draws."""
+    statement's keys as one paste, as a quick typist's reach the program), reading all it draws.
+    With images (a list), the heights of the sixel images drawn go in it, in order."""
     master, slave = os.openpty()
-    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
-    env = {k: v for k, v in os.environ.items() if k not in ("GSX_SCREEN", "LC_ALL", "LC_CTYPE")}
-    env.update(LANG="C.UTF-8", TERM="xterm-256color")
+    pixels = (COLUMNS * CELL_WIDTH, ROWS * CELL_HEIGHT) if graphics == "sixel" else (0, 0)
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, *pixels))
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("GSX_SCREEN", "LC_ALL", "LC_CTYPE", "TMUX", "STY")}
+    env.update(LANG="C.UTF-8", TERM="xterm-256color", VEXA_GRAPHICS=graphics)
     here = os.getcwd()
     os.chdir(work)
     os.sched_setaffinity(0, {cpu})  # the child's, inherited
@@ -77,20 +100,34 @@ def in_terminal(vexa, work, units, cpu, typist_cpu):
         os.sched_setaffinity(0, {typist_cpu})
     os.close(slave)
 
+    drawn = []
+
     def drained():
         """Waits for what the program draws next and reads it; False once it has ended."""
         if not select.select([master], [], [], 5)[0]:
             return False
         try:
-            return bool(os.read(master, 65536))
+            data = os.read(master, 65536)
         except OSError:
             return False
+        drawn.append(data)
+        return bool(data)
 
+    if graphics == "sixel":
+        while drained() and b"\x1b[6n" not in b"".join(drawn):
+            pass
+        os.write(master, SIXEL_ANSWER)
     drained()  # the first title page
     for unit in units:
         os.write(master, unit.replace("\n", "\r").encode())
         if not drained():
             break
+    while drained():
+        pass
+    if images is not None:
+        # Each image's raster attributes: "1;1;width;height
+        images.extend(int(h) for h in re.findall(rb'\x1bP[0-9;]*q"1;1;\d+;(\d+)',
+                                                  b"".join(drawn)))
     while drained():
         pass
     os.close(master)
@@ -111,7 +148,8 @@ def main():
     if not os.access(vexa, os.X_OK) or not os.path.exists(data):
         sys.exit(f"compare-terminal: no vexa and vexa.dat in {args.build}")
     os.sched_setaffinity(0, {args.cpu})
-    results = {"terminal": [], "headless": []}
+    results = {"terminal": [], "headless": [], "sixel": []}
+    images = []
     with tempfile.TemporaryDirectory(prefix="vexa-terminal-") as work:
         shutil.copy(data, work)
         with open(os.path.join(work, "ASSIGN.SYS"), "w", newline="") as f:
@@ -126,13 +164,23 @@ def main():
             terminal = in_terminal(vexa, work, units_of(args.statements), args.cpu,
                                    args.typist_cpu) - \
                 in_terminal(vexa, work, units_of(0), args.cpu, args.typist_cpu)
+            images.clear()
+            sixel = in_terminal(vexa, work, units_of(args.statements), args.cpu,
+                                args.typist_cpu, "sixel", images) - \
+                in_terminal(vexa, work, units_of(0), args.cpu, args.typist_cpu, "sixel")
             os.sched_setaffinity(0, {args.cpu})
             plain = headless(vexa, work, paths[args.statements]) - headless(vexa, work, paths[0])
+            results["sixel"].append(sixel / args.statements * 1e6)
             results["terminal"].append(terminal / args.statements * 1e6)
             results["headless"].append(plain / args.statements * 1e6)
     terminal = statistics.median(results["terminal"])
     plain = statistics.median(results["headless"])
+    sixel = statistics.median(results["sixel"])
     ratio = terminal / plain if plain > 0 else float("inf")
+    sixel_ratio = sixel / terminal if terminal > 0 else float("inf")
+    after_opening = images[1:]
+    tallest = max(after_opening, default=0)
+    images_met = len(after_opening) <= args.statements and tallest <= A_BAND_PX
     print(f"CPU of a typed statement, {args.rounds} rounds of {args.statements}, "
           f"vexa pinned to processor {args.cpu} (typing on {args.typist_cpu}), medians")
     print("| what | us a statement |")
@@ -140,6 +188,13 @@ def main():
     print(f"| terminal, braille, {COLUMNS} x {ROWS} | {terminal:.1f} |")
     print(f"| headless | {plain:.1f} |")
     print(f"| ratio (target at most {TARGET}) | {ratio:.1f} {'met' if ratio <= TARGET else 'NOT met'} |")
+    print(f"| terminal, sixel, {COLUMNS} x {ROWS} cells of {CELL_WIDTH} x {CELL_HEIGHT} px | "
+          f"{sixel:.1f} |")
+    print(f"| sixel to braille (target at most {SIXEL_TARGET}) | {sixel_ratio:.1f} "
+          f"{'met' if sixel_ratio <= SIXEL_TARGET else 'NOT met'} |")
+    print(f"| sixel: images after the opening one, for {args.statements} statements; the tallest "
+          f"(A's rows: {A_BAND_PX} px) | {len(after_opening)}; {tallest} px "
+          f"{'met' if images_met else 'NOT met'} |")
 
 
 if __name__ == "__main__":

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libncurses-dev libcairo2-dev libfreetype-dev libsdl2-dev fonts-dejavu-core
+  libncurses-dev libcairo2-dev libfreetype-dev libsdl2-dev libsixel-dev fonts-dejavu-core
   tmux man-db groff-base
 )
 # The browser edition's build (scripts/web.sh; fontTools cuts the page's font) and its test in
@@ -23,9 +23,10 @@ want_pyodide=false
 for option in "$@"; do
   case "$option" in
     # clang with its libFuzzer run-time (libclang-rt-dev follows clang's version) for the fuzz
-    # build; the test command builds and tests the browser edition too.
+    # build; the test command builds and tests the browser edition too. xterm under Xvfb, typed
+    # into with xdotool and read with xwd (x11-apps), shows the terminal's sixel images.
     --test) packages+=(poppler-utils librsvg2-bin hp2xx lintian clang libclang-rt-dev
-                       "${web_packages[@]}")
+                       xterm xvfb xdotool x11-apps xfonts-base "${web_packages[@]}")
             want_npm_tools=true ;;
     # Measuring tools for bench/ only (numpy, FFTW, Pyodide); VEXA and its tests do not use them.
     --bench) packages+=(python3-numpy xvfb libfftw3-dev nodejs); want_pyodide=true ;;

@@ -6,33 +6,36 @@
 #include <array>
 
 #include "platform/screen/screen_backends.h"
+#include "platform/screen/terminal_graphics.h"
 
 namespace vexa {
 namespace {
 
 constexpr const char* kProgramName = "vexa";
 
-// The --screen argument as the usage shows it, the back ends' names joined by '|'
-// ("terminal|window|headless"), made from their table when compiled.
-constexpr std::size_t kScreenArgumentSize = [] {
+// An argument that names one of a table's rows, as the usage shows it: the rows' names joined
+// by '|' ("terminal|window|headless"), made from the table when compiled.
+template <const auto& rows>
+constexpr std::size_t joined_names_size() {
   std::size_t size = 0;
-  for (const platform::ScreenBackendRow& row : platform::kScreenBackends) {
-    size += row.name.size() + 1;  // its '|', or the last one's '\0'
-  }
+  for (const auto& row : rows) size += row.name.size() + 1;  // its '|', or the last one's '\0'
   return size;
-}();
-constexpr std::array<char, kScreenArgumentSize> kScreenArgument = [] {
-  std::array<char, kScreenArgumentSize> text{};
+}
+template <const auto& rows>
+constexpr std::array<char, joined_names_size<rows>()> joined_names() {
+  std::array<char, joined_names_size<rows>()> text{};
   std::size_t at = 0;
-  for (const platform::ScreenBackendRow& row : platform::kScreenBackends) {
+  for (const auto& row : rows) {
     if (at > 0) text[at++] = '|';
     for (char ch : row.name) text[at++] = ch;
   }
   return text;
-}();
+}
+constexpr auto kScreenArgument = joined_names<platform::kScreenBackends>();
+constexpr auto kGraphicsArgument = joined_names<platform::kTerminalGraphics>();
 
 /// The options, in the order the usage lists them.
-enum class Option { help, version, screen, trace, snapshot, run, eval, strict };
+enum class Option { help, version, screen, graphics, trace, snapshot, run, eval, strict };
 
 struct OptionRow {
   Option option;
@@ -42,11 +45,14 @@ struct OptionRow {
   char letter = '\0';    // its short form; '\0' for none
 };
 
-constexpr std::array<OptionRow, 8> kOptionRows{{
+constexpr std::array<OptionRow, 9> kOptionRows{{
     {Option::help, "help", nullptr, "show this help and end", 'h'},
     {Option::version, "version", nullptr, "show the name and version and end", 'V'},
     {Option::screen, "screen", kScreenArgument.data(),
      "the screen to draw on (instead of GSX_SCREEN)"},
+    {Option::graphics, "graphics", kGraphicsArgument.data(),
+     "how the terminal draws plots: sixel images,\nbraille dots, or auto: images where the "
+     "terminal\nshows them, outside tmux and screen\n(VEXA_GRAPHICS)"},
     {Option::trace, "trace", "FILE", "trace graphics calls and keys to FILE (GSX_TRACE)"},
     {Option::snapshot, "snapshot", "FILE",
      "write the screen as a PNG image to FILE each time\nit closes (GSX_SNAPSHOT); - for "
@@ -124,6 +130,9 @@ std::string refused_value(const OptionRow& row, const std::string& value) {
   if (row.option == Option::screen && platform::find_screen_backend(value) == nullptr) {
     return option + " takes " + platform::screen_backend_names(", ", " or ") + ", not '" + value +
            "'";
+  }
+  if (row.option == Option::graphics && platform::find_terminal_graphics(value) == nullptr) {
+    return option + " takes sixel, braille or auto, not '" + value + "'";
   }
   if (value.empty()) return option + " requires a non-empty argument";
   if (row.option == Option::eval && value.find_first_of("\r\n") != std::string::npos) {
@@ -205,6 +214,9 @@ CommandLine read_command_line(int argc, char** argv) {
       case Option::screen:
         line.options.screen = value;
         break;
+      case Option::graphics:
+        line.options.graphics = value;
+        break;
       case Option::trace:
         line.options.trace = value;
         break;
@@ -236,6 +248,7 @@ platform::Settings apply_options(const Options& options, platform::Settings sett
         options.run.empty() ? Option::eval : Option::run);
   }
   put(settings.screen, options.screen, Option::screen);
+  put(settings.graphics, options.graphics, Option::graphics);
   put(settings.trace, options.trace, Option::trace);
   put(settings.snapshot, options.snapshot, Option::snapshot);
   return settings;

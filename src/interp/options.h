@@ -14,6 +14,7 @@ namespace vexa {
 /// What the command line asks of the run.
 struct Options {
   std::string screen{};    ///< --screen: a screen back end's name; "" to leave GSX_SCREEN's
+  std::string graphics{};  ///< --graphics: how the terminal draws plots; "" for VEXA_GRAPHICS's
   std::string trace{};     ///< --trace: the trace file; "" to leave GSX_TRACE's
   std::string snapshot{};  ///< --snapshot: the snapshot file; "" to leave GSX_SNAPSHOT's
   std::string run{};       ///< --run: the file the statements come from ("-": standard input)

@@ -1,8 +1,9 @@
 #pragma once
 // The native part of the platform layer: the cairo renderer's outputs (the snapshot, the
-// printer's PDF page, the plotter's SVG preview) and the SDL2 window, built as a library of its
-// own (lib/vexa/libvexa-native.so) that is loaded on first need, so that a headless or terminal
-// run maps neither cairo nor SDL2. The core reaches it only through the table below.
+// printer's PDF page, the plotter's SVG preview, the terminal's sixel images) and the SDL2
+// window, built as a library of its own (lib/vexa/libvexa-native.so) that is loaded on first
+// need, so that a headless or braille terminal run maps neither cairo nor SDL2. The core reaches it
+// only through the table below.
 
 #include <memory>
 #include <string>
@@ -28,6 +29,10 @@ struct NativePart {
   bool (*write_pdf)(const Picture& picture, const TextMetrics& metrics, OutputFile& file);
   /// Draws the picture as an SVG image into file; false when it could not be written.
   bool (*write_svg)(const Picture& picture, const TextMetrics& metrics, OutputFile& file);
+  /// The rows top_px to top_px + rows_px - 1 of the picture rendered at width_px x height_px,
+  /// as a sixel image (render/sixel_image.h); "" when it could not be encoded.
+  std::string (*sixel_rows)(const Picture& picture, const TextMetrics& metrics, int width_px,
+                            int height_px, int top_px, int rows_px);
 };
 
 /// The name of the library's one exported function, which returns its NativePart.

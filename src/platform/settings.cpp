@@ -14,6 +14,7 @@ constexpr NamedVariable kNamedVariables[] = {
     {"GSX_SCREEN", &Settings::screen},
     {"GSX_TRACE", &Settings::trace},
     {"GSX_SNAPSHOT", &Settings::snapshot},
+    {"VEXA_GRAPHICS", &Settings::graphics},
 };
 
 struct PlainVariable {
@@ -25,6 +26,8 @@ constexpr PlainVariable kPlainVariables[] = {
     {"XDG_CONFIG_HOME", &Settings::config_home},
     {"HOME", &Settings::home},
     {"SDL_VIDEODRIVER", &Settings::video_drivers},
+    {"TMUX", &Settings::tmux},
+    {"STY", &Settings::screen_session},
 };
 
 std::string variable(const char* name) {

@@ -1,7 +1,8 @@
 #pragma once
 // What the run is set to: the screen back end, the trace and snapshot files, the vector path of
-// the kernels, the folders the user's configuration is found from, and the SDL video drivers
-// asked for by name. settings_from_environment() is the one place the environment is read; the
+// the kernels, the folders the user's configuration is found from, the SDL video drivers
+// asked for by name, and how the terminal draws plots (and whether it runs inside tmux or GNU
+// screen). settings_from_environment() is the one place the environment is read; the
 // command line then puts its options over what the variables named, and main puts the result
 // in force before anything runs. Everything else reads settings().
 //
@@ -24,13 +25,16 @@ struct NamedSetting {
 
 /// The settings of a run.
 struct Settings {
-  NamedSetting screen;        ///< the screen back end (GSX_SCREEN); "" for the default
-  NamedSetting trace;         ///< the trace file (GSX_TRACE); "" for none
-  NamedSetting snapshot;      ///< the snapshot file (GSX_SNAPSHOT); "" for none
-  std::string simd;           ///< VEXA_SIMD: the vector path to force; "" for the widest
-  std::string config_home;    ///< XDG_CONFIG_HOME, as set
-  std::string home;           ///< HOME
-  std::string video_drivers;  ///< SDL_VIDEODRIVER: SDL's video drivers asked for, by commas
+  NamedSetting screen;         ///< the screen back end (GSX_SCREEN); "" for the default
+  NamedSetting trace;          ///< the trace file (GSX_TRACE); "" for none
+  NamedSetting snapshot;       ///< the snapshot file (GSX_SNAPSHOT); "" for none
+  NamedSetting graphics;       ///< how the terminal draws plots (VEXA_GRAPHICS); "" for auto
+  std::string simd;            ///< VEXA_SIMD: the vector path to force; "" for the widest
+  std::string config_home;     ///< XDG_CONFIG_HOME, as set
+  std::string home;            ///< HOME
+  std::string video_drivers;   ///< SDL_VIDEODRIVER: SDL's video drivers asked for, by commas
+  std::string tmux;            ///< TMUX: set inside tmux
+  std::string screen_session;  ///< STY: set inside GNU screen
 };
 
 /// The settings the environment holds, each named setting named by its variable.

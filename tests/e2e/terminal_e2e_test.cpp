@@ -83,7 +83,8 @@ std::string unique_socket() {
 class TerminalRun {
  public:
   TerminalRun(const VexaSession& session, int width, int height,
-              const std::string& lang = "C.UTF-8", const std::string& config_home = "")
+              const std::string& lang = "C.UTF-8", const std::string& config_home = "",
+              const std::string& graphics = "auto")
       : session_(session), tmux_(find_tmux()), socket_(unique_socket()) {
     // vexa starts through a shell that writes its pid, so the test can signal it.
     const std::string script =
@@ -93,7 +94,7 @@ class TerminalRun {
     start_server({"new-session", "-d", "-s", "vexa", "-x", std::to_string(width), "-y",
                   std::to_string(height), "-c", session.directory(), "env", "-u", "GSX_SCREEN",
                   "-u", "LC_ALL", "-u", "LC_CTYPE", "LANG=" + lang, "TERM=screen",
-                  "VEXA=" + build_path("vexa"),
+                  "VEXA=" + build_path("vexa"), "VEXA_GRAPHICS=" + graphics,
                   // The configuration folder is the session's own, unless one is given.
                   "XDG_CONFIG_HOME=" + (config_home.empty() ? session.path("config") : config_home),
                   "sh", "-c", script});
@@ -519,6 +520,35 @@ TEST_F(TerminalTest, PanelsKeepToTheirRowsIn80x24) {
   // B's curve reaches its top row (7), where its maximum label stands.
   EXPECT_FALSE(blank(rows[7], kAxis + 1, kBorder));
   EXPECT_EQ(squeezed(rows[7], 1, kAxis), "1");
+}
+
+// With sixel images asked for inside tmux (which answers the terminal's questions but shows no
+// images), the plot area is left to the image: no braille there; the message line, the history
+// and the input line below it are text as ever.
+TEST_F(TerminalTest, WithImagesTheMessageLineAndHistoryStayText) {
+  VexaSession session;
+  TerminalRun run(session, 89, 44, "C.UTF-8", "", "sixel");
+  ASSERT_TRUE(run.wait_for_text("V E X A"));
+  run.keys("Enter");
+  ASSERT_TRUE(run.wait_for_text("What comes next"));
+  run.keys("Enter");
+  ASSERT_TRUE(run.wait_for_text("Press any key to continue"));
+  run.keys("Enter");
+  run.type("A=SINX");
+  run.keys("Enter");
+  run.type("B=FT(Q)");
+  run.keys("Enter");
+  ASSERT_TRUE(run.wait_for([](const std::vector<Row>& rows) {
+    return rows.size() == 44 && squeezed(rows[41], 0, rows[41].size()) == "A=SINX" &&
+           squeezed(rows[42], 0, rows[42].size()) == "B=FT(Q)";
+  }));
+  const std::vector<Row> rows = run.screen();
+  // The upper separator of the 90-column class (y 3900) falls in row 38; the message line is 39.
+  for (std::size_t r = 0; r <= 38; ++r) EXPECT_TRUE(blank(rows[r], 0, rows[r].size())) << r;
+  EXPECT_NE(squeezed(rows[39], 0, rows[39].size()).find("FUNCTIONNOTFOUND"), std::string::npos)
+      << ascii(rows[38]) << "\n"
+      << ascii(rows[39]) << "\n"
+      << ascii(rows[40]);
 }
 
 // In 200 x 60 (each character position two cells) texts read in consecutive cells: the line

@@ -33,6 +33,8 @@ TEST(Options, TakenInEitherFormAndInAnyOrder) {
       {{"--strict", "--run=figure.keys"}, {.run = "figure.keys", .strict = true}},
       {{"--scr=terminal", "--str"}, {.screen = "terminal", .strict = true}},  // unique prefixes
       {{"--screen=window", "--screen=headless"}, {.screen = "headless"}},     // the last wins
+      {{"--graphics=sixel"}, {.graphics = "sixel"}},
+      {{"--graphics", "braille"}, {.graphics = "braille"}},
       {{"-e", "A=SINX", "--eval=B=A", "-eC=B", "--run=-"},
        {.run = "-", .eval = {"A=SINX", "B=A", "C=B"}}},  // in the order given
       {{"-e", "--strict"}, {.eval = {"--strict"}}},      // an option's argument, whatever it reads
@@ -42,6 +44,7 @@ TEST(Options, TakenInEitherFormAndInAnyOrder) {
     const CommandLine line = read(c.args);
     EXPECT_EQ(line.exit_status, std::nullopt);
     EXPECT_EQ(line.options.screen, c.expected.screen);
+    EXPECT_EQ(line.options.graphics, c.expected.graphics);
     EXPECT_EQ(line.options.trace, c.expected.trace);
     EXPECT_EQ(line.options.snapshot, c.expected.snapshot);
     EXPECT_EQ(line.options.run, c.expected.run);
@@ -87,6 +90,10 @@ TEST(Options, EndAtOnceWithTheirStatusAndText) {
        2,
        "",
        "vexa: option '--screen' takes terminal, window or headless, not 'WINDOW'"},
+      {{"--graphics=kitty"},
+       2,
+       "",
+       "vexa: option '--graphics' takes sixel, braille or auto, not 'kitty'"},
       {{"--strict", "figure.keys"}, 2, "", "vexa: unexpected argument 'figure.keys'"},
   };
   for (const Case& c : cases) {
@@ -104,9 +111,9 @@ TEST(Options, EndAtOnceWithTheirStatusAndText) {
 TEST(Options, UsageNamesEveryOptionWithinEightyColumns) {
   const std::string usage = usage_text();
   EXPECT_EQ(usage.substr(0, usage.find('\n')), "Usage: vexa [OPTION]...");
-  for (const char* option :
-       {"-h, --help ", "-V, --version ", "--screen=terminal|window|headless", "--trace=FILE ",
-        "--snapshot=FILE ", "--run=FILE ", "-e, --eval=TEXT ", "--strict ", "HELP", "vexa(1)"}) {
+  for (const char* option : {"-h, --help ", "-V, --version ", "--screen=terminal|window|headless",
+                             "--graphics=sixel|braille|auto", "--trace=FILE ", "--snapshot=FILE ",
+                             "--run=FILE ", "-e, --eval=TEXT ", "--strict ", "HELP", "vexa(1)"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
   std::size_t start = 0;
@@ -126,9 +133,10 @@ platform::Settings from_variables() {
 }
 
 TEST(ApplyOptions, OptionsWinOverTheVariablesAndLeaveTheRest) {
-  const platform::Settings settings =
-      apply_options({.screen = "window", .trace = "t.txt"}, from_variables());
+  const platform::Settings settings = apply_options(
+      {.screen = "window", .graphics = "braille", .trace = "t.txt"}, from_variables());
   EXPECT_EQ(settings.screen, (platform::NamedSetting{"window", "--screen"}));
+  EXPECT_EQ(settings.graphics, (platform::NamedSetting{"braille", "--graphics"}));
   EXPECT_EQ(settings.trace, (platform::NamedSetting{"t.txt", "--trace"}));
   EXPECT_EQ(settings.snapshot, (platform::NamedSetting{"from the variable", "GSX_SNAPSHOT"}));
   EXPECT_EQ(settings.simd, "avx2");

@@ -6,6 +6,8 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace platform::test {
 namespace {
 
@@ -24,6 +26,26 @@ TEST(TerminalKeys, AsDosCodes) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(dos_key(c.curses_key), c.key) << c.curses_key;
+  }
+}
+
+// Keys that curses never read (typed while the terminal was asked something) are decoded with
+// the terminal type's sequences: the longest that the bytes start with, else one byte.
+TEST(TerminalKeys, FirstOfBytesCursesDidNotRead) {
+  const KeySequence sequences[] = {
+      {"\x1bOA", KEY_UP}, {"\x1b[2~", KEY_IC}, {"\x1b[24~", KEY_F(12)}, {"\x1b[2", KEY_F(1)}};
+  const struct {
+    std::string bytes;
+    FirstKey first;
+  } cases[] = {
+      {"k\x1bOA", {'k', 1}},    {"\x1bOAk", {KEY_UP, 3}},  {"\x1b[24~", {KEY_F(12), 5}},
+      {"\x1b[2~", {KEY_IC, 4}}, {"\x1b[2", {KEY_F(1), 3}}, {"\x1bO", {0x1b, 1}},
+      {"\xe9", {0xe9, 1}},
+  };
+  for (const auto& c : cases) {
+    const FirstKey first = first_key(c.bytes, sequences);
+    EXPECT_EQ(first.curses_key, c.first.curses_key) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(first.length, c.first.length) << testing::PrintToString(c.bytes);
   }
 }
 

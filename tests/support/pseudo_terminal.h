@@ -35,6 +35,8 @@ class PseudoTerminal {
   PseudoTerminal& operator=(const PseudoTerminal&) = delete;
 
   bool ok() const { return slave_ >= 0; }
+  /// The test's end, for a test that plays the terminal's side.
+  int master_fd() const { return master_; }
   /// The terminal's mode, as stty -g shows it.
   termios mode() const {
     termios t{};

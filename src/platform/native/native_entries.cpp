@@ -4,6 +4,7 @@
 #include "platform/build_note.h"
 #include "platform/gsx/paper_output.h"
 #include "platform/native_part.h"
+#include "platform/render/sixel_image.h"
 #include "platform/render/snapshot.h"
 #include "platform/screen/window_screen.h"
 
@@ -13,8 +14,14 @@ std::unique_ptr<platform::ScreenBackend> start_window() {
   return platform::WindowScreen::start();
 }
 
+std::string sixel_rows(const platform::Picture& picture, const platform::TextMetrics& metrics,
+                       int width_px, int height_px, int top_px, int rows_px) {
+  return platform::sixel_image(picture, metrics, width_px, height_px,
+                               {0, top_px, width_px, rows_px});
+}
+
 constexpr platform::NativePart kEntries{start_window, platform::write_snapshot, platform::write_pdf,
-                                        platform::write_svg};
+                                        platform::write_svg, sixel_rows};
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "platform/native_part.h"
 #include "platform/screen/headless_screen.h"
 #include "platform/screen/screen_backends.h"
+#include "platform/screen/terminal_graphics.h"
 #include "platform/screen/terminal_screen.h"
 #include "platform/screen_backend.h"
 #include "platform/settings.h"
@@ -64,8 +65,27 @@ bool headless_chosen(const NamedSetting& screen) {
   return (row != nullptr ? *row : default_backend()).name == kHeadlessBackend;
 }
 
+namespace {
+
+// How the terminal is to draw plots: as the graphics setting names it (a name that no row has
+// is said on standard error, and counts as auto), auto meaning braille inside tmux or GNU
+// screen.
+TerminalGraphics graphics_asked(const Settings& settings) {
+  const NamedSetting& graphics = settings.graphics;
+  const TerminalGraphicsRow* row = find_terminal_graphics(graphics.value);
+  if (!graphics.value.empty() && row == nullptr) {
+    std::fprintf(stderr, "%s: no graphics \"%s\" (sixel, braille or auto)\n",
+                 graphics.named_by.c_str(), graphics.value.c_str());
+  }
+  const TerminalGraphics asked = row != nullptr ? row->graphics : TerminalGraphics::kAuto;
+  const bool multiplexed = !settings.tmux.empty() || !settings.screen_session.empty();
+  return asked == TerminalGraphics::kAuto && multiplexed ? TerminalGraphics::kBraille : asked;
+}
+
+}  // namespace
+
 std::unique_ptr<ScreenBackend> start_terminal_backend() {
-  return TerminalScreen::start(stdin, stdout);
+  return TerminalScreen::start(stdin, stdout, nullptr, graphics_asked(settings()));
 }
 
 // The window is the native part's: without it the window cannot open, and standard error says

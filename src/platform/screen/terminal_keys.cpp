@@ -54,4 +54,16 @@ DosKey dos_key(int curses_key) {
   return kNotDelivered;
 }
 
+FirstKey first_key(std::string_view bytes, std::span<const KeySequence> sequences) {
+  FirstKey first{static_cast<unsigned char>(bytes.front()), 1};
+  std::size_t longest = 0;
+  for (const KeySequence& sequence : sequences) {
+    if (sequence.bytes.size() > longest && bytes.starts_with(sequence.bytes)) {
+      longest = sequence.bytes.size();
+      first = {sequence.curses_key, longest};
+    }
+  }
+  return first;
+}
+
 }  // namespace platform

@@ -4,6 +4,11 @@
 // code (F1 to F10 are 59 to 68, Home 71, Up 72, PgUp 73, Left 75, Right 77, End 79, Down 80,
 // PgDn 81, Ins 82, Del 83).
 
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
 namespace platform {
 
 /// A key for the keyboard: code alone, or 0 followed by second for an extended key.
@@ -15,5 +20,21 @@ struct DosKey {
 
 /// The DOS key for what curses' getch returned (a byte, or a KEY_ code).
 DosKey dos_key(int curses_key);
+
+/// The bytes a key of the terminal type sends, and the curses key they stand for.
+struct KeySequence {
+  std::string bytes;
+  int curses_key;
+};
+
+/// The first key of bytes that curses did not read (the keys typed while the terminal was asked
+/// something), as curses would decode it.
+struct FirstKey {
+  int curses_key;      ///< a byte, or the KEY_ code of the longest sequence bytes start with
+  std::size_t length;  ///< the bytes it takes (1 for a byte)
+};
+
+/// The first key of bytes (not empty), decoded with the terminal type's sequences.
+FirstKey first_key(std::string_view bytes, std::span<const KeySequence> sequences);
 
 }  // namespace platform

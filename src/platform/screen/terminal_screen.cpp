@@ -12,6 +12,7 @@
 #include "platform/printable_ascii.h"
 #include "platform/screen/curses_library.h"
 #include "platform/screen/terminal_keys.h"
+#include "platform/screen/terminal_query.h"
 #include "platform/write_all.h"
 
 namespace platform {
@@ -36,6 +37,9 @@ int terminal_columns() {
 int terminal_rows() {
   return *calls().lines;
 }
+
+// Clears the whole screen, and with it any image on it.
+constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
 
 // The terminal's own sequences that leave the full-screen mode, without their padding ("$<5>").
 std::string reset_sequences() {
@@ -81,6 +85,52 @@ void blank_terminal() {
   calls().wrefresh(window());
 }
 
+// The keys of the terminal type that curses decodes (keypad mode), by their capabilities.
+struct KeyCapability {
+  const char* name;
+  int curses_key;
+};
+constexpr KeyCapability kKeyCapabilities[] = {
+    {"kf1", KEY_F(1)},      {"kf2", KEY_F(2)},    {"kf3", KEY_F(3)},   {"kf4", KEY_F(4)},
+    {"kf5", KEY_F(5)},      {"kf6", KEY_F(6)},    {"kf7", KEY_F(7)},   {"kf8", KEY_F(8)},
+    {"kf9", KEY_F(9)},      {"kf10", KEY_F(10)},  {"kf11", KEY_F(11)}, {"kf12", KEY_F(12)},
+    {"khome", KEY_HOME},    {"kcuu1", KEY_UP},    {"kpp", KEY_PPAGE},  {"kcub1", KEY_LEFT},
+    {"kb2", KEY_B2},        {"kcuf1", KEY_RIGHT}, {"kend", KEY_END},   {"kcud1", KEY_DOWN},
+    {"knp", KEY_NPAGE},     {"kich1", KEY_IC},    {"kcbt", KEY_BTAB},  {"kdch1", KEY_DC},
+    {"kbs", KEY_BACKSPACE}, {"kent", KEY_ENTER},
+};
+
+std::vector<KeySequence> key_sequences() {
+  std::vector<KeySequence> sequences;
+  for (const KeyCapability& key : kKeyCapabilities) {
+    const char* cap = calls().tigetstr(key.name);
+    if (cap == nullptr || cap == reinterpret_cast<const char*>(-1) || *cap == '\0') continue;
+    sequences.push_back({cap, key.curses_key});
+  }
+  return sequences;
+}
+
+// What the terminal told as the back end started: the image of the plot area where graphics
+// asks for one and the terminal can show it (or graphics insists; else nullptr), and the bytes
+// typed meanwhile. The terminal is asked only when graphics is not braille.
+struct StartAnswers {
+  std::unique_ptr<TerminalImage> image;
+  std::string typed;
+};
+
+StartAnswers start_answers(int in_fd, int out_fd, TerminalGraphics graphics) {
+  if (graphics == TerminalGraphics::kBraille) return {};
+  std::optional<CellPixels> cell = window_cell_pixels(out_fd);
+  const TerminalAnswers answers = ask_terminal(in_fd, out_fd, !cell.has_value());
+  StartAnswers start{nullptr, answers.typed};
+  if (!cell && answers.cell_width > 0) cell = CellPixels{answers.cell_width, answers.cell_height};
+  if (graphics == TerminalGraphics::kAuto && !answers.sixel) return start;
+  const NativePart* part = native_part();
+  if (part == nullptr || part->sixel_rows == nullptr) return start;
+  start.image = std::make_unique<TerminalImage>(*part, cell.value_or(kDefaultCellPixels));
+  return start;
+}
+
 }  // namespace
 
 struct TerminalScreen::Curses {
@@ -96,7 +146,8 @@ struct TerminalScreen::Curses {
 };
 
 std::unique_ptr<TerminalScreen> TerminalScreen::start(std::FILE* in, std::FILE* out,
-                                                      const char* term_type) {
+                                                      const char* term_type,
+                                                      TerminalGraphics graphics) {
   if (!isatty(fileno(in)) || !isatty(fileno(out))) return nullptr;
   if (curses_library() == nullptr) {
     std::fprintf(stderr, "vexa: the terminal screen cannot start: %s\n",
@@ -119,22 +170,32 @@ std::unique_ptr<TerminalScreen> TerminalScreen::start(std::FILE* in, std::FILE* 
   c.leaveok(window(), TRUE);
   c.set_escdelay(kEscapeDelayMs);
   c.curs_set(0);
-  return std::unique_ptr<TerminalScreen>(
-      new TerminalScreen(std::move(restore), std::move(curses), fileno(in), fileno(out)));
+  // Asked once the terminal is raw: the answer is then neither echoed nor held for a line end.
+  StartAnswers answers = start_answers(fileno(in), fileno(out), graphics);
+  // An ending signal clears the image too.
+  if (answers.image) restore->set_reset_sequences(std::string(kClearScreen) + reset_sequences());
+  auto started = std::unique_ptr<TerminalScreen>(new TerminalScreen(
+      std::move(restore), std::move(curses), fileno(in), fileno(out), std::move(answers.image)));
+  started->typed_ = std::move(answers.typed);
+  if (!started->typed_.empty()) started->key_sequences_ = key_sequences();
+  return started;
 }
 
 TerminalScreen::TerminalScreen(std::unique_ptr<TerminalRestore> restore,
-                               std::unique_ptr<Curses> curses, int in_fd, int out_fd)
+                               std::unique_ptr<Curses> curses, int in_fd, int out_fd,
+                               std::unique_ptr<TerminalImage> image)
     : restore_(std::move(restore)),
       curses_(std::move(curses)),
       in_fd_(in_fd),
       out_fd_(out_fd),
       utf8_(locale_is_utf8()),
       cursor_addressing_(cursor_addressing()),
-      canvas_(terminal_columns(), terminal_rows()) {}
+      canvas_(terminal_columns(), terminal_rows()),
+      image_(std::move(image)) {}
 
 TerminalScreen::~TerminalScreen() {
   end_console_line();
+  if (image_shown_) write_all(out_fd_, kClearScreen);
   curses_.reset();
   restore_.reset();
   write_all(out_fd_, console_);
@@ -161,6 +222,15 @@ int TerminalScreen::read_key() {
     return code;
   }
   for (;;) {
+    // Keys typed while the terminal was asked come first, decoded here: curses never read them.
+    if (!typed_.empty()) {
+      const FirstKey first = first_key(typed_, key_sequences_);
+      typed_.erase(0, first.length);
+      const DosKey dos = dos_key(first.curses_key);
+      if (dos.code < 0) continue;
+      pending_scan_code_ = dos.second;
+      return dos.code;
+    }
     // Keys typed ahead (a paste, or keys faster than the screen) are taken before the screen is
     // shown again, as curses' own refresh does: the frame then shows them all at once.
     if (!key_waiting()) show();
@@ -226,6 +296,7 @@ void TerminalScreen::open() {
   graphics_ = true;
   blank_terminal();
   canvas_.resize(terminal_columns(), terminal_rows());
+  if (image_) image_->resize(terminal_columns(), terminal_rows(), picture_.metrics());
 }
 
 void TerminalScreen::close() {
@@ -236,6 +307,7 @@ void TerminalScreen::close() {
 void TerminalScreen::clear() {
   picture_.clear();
   canvas_.clear();
+  if (image_) image_->mark_all();
 }
 
 void TerminalScreen::polyline(std::span<const NormalisedPoint> points) {
@@ -256,7 +328,9 @@ void TerminalScreen::fill(std::span<const NormalisedPoint> corners, int interior
 
 // The call just added is the picture's last item: pruning only drops items before it.
 void TerminalScreen::draw_last_item() {
-  canvas_.draw(picture_.picture().items().back(), picture_.metrics());
+  const PictureItem& item = picture_.picture().items().back();
+  canvas_.draw(item, picture_.metrics());
+  if (image_) image_->mark(item, picture_.metrics());
 }
 
 void TerminalScreen::resized() {
@@ -267,6 +341,11 @@ void TerminalScreen::resized() {
   canvas_.resize(terminal_columns(), terminal_rows());
   canvas_.draw_picture(picture_.picture(), picture_.metrics());
   text_changed_ = true;
+  if (image_) {
+    // A terminal that says its size in pixels tells its cell anew: a resize may change the font.
+    if (std::optional<CellPixels> cell = window_cell_pixels(out_fd_)) image_->set_cell(*cell);
+    image_->resize(terminal_columns(), terminal_rows(), picture_.metrics());
+  }
 }
 
 void TerminalScreen::show() {
@@ -285,6 +364,9 @@ void TerminalScreen::show_canvas() {
   const int rows = std::min(canvas_.rows(), terminal_rows());
   const int columns = std::min(canvas_.columns(), terminal_columns());
   frame_.clear();
+  // The image's rows show the image, not the cells.
+  const int image_rows = image_ ? std::min(image_->last_row() + 1, rows) : 0;
+  if (image_) show_image(image_rows);
   int next_row = -1;
   int next_column = -1;
   for (int r = 0; r < rows; ++r) {
@@ -293,7 +375,7 @@ void TerminalScreen::show_canvas() {
     for (int c = 0; c < columns; ++c) {
       const CanvasCell& cell = canvas_.cell(c, r);
       if (!cell.changed) continue;
-      const bool same = cell_look(cell) == cell.shown;
+      const bool same = cell_look(cell) == cell.shown || r < image_rows;
       canvas_.mark_shown(c, r);
       if (same || cursor_addressing_.empty() || (r == rows - 1 && c == columns - 1)) continue;
       if (r != next_row || c != next_column) frame_ += cursor_to(r, c);
@@ -303,6 +385,20 @@ void TerminalScreen::show_canvas() {
     }
   }
   if (!frame_.empty()) write_all(out_fd_, frame_);
+}
+
+// The marked rows of the image, placed at their first row's first cell. Rows past the window
+// (it shrank since the image was laid out) wait for the resize that follows.
+void TerminalScreen::show_image(int rows) {
+  std::optional<CellRows> marked = image_->take_marked();
+  if (!marked || cursor_addressing_.empty()) return;
+  marked->last = std::min(marked->last, rows - 1);
+  if (marked->first > marked->last) return;
+  std::string image = image_->image(picture_.picture(), picture_.glyph_metrics(), *marked);
+  if (image.empty()) return;
+  frame_ += cursor_to(marked->first, 0);
+  frame_ += image;
+  image_shown_ = true;
 }
 
 // The terminal type's addressing of a cell, kept for the size: working it out is most of the

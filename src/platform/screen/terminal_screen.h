@@ -7,6 +7,14 @@
 // one write each time it shows them, since curses writes each run of cells apart. Keys come raw
 // (Ctrl-C is the key 3, not a signal). Console text is held while curses owns the terminal and
 // written out once the terminal is back in its normal mode.
+//
+// Where sixel images are chosen (terminal_graphics.h), the back end asks the terminal, as it
+// starts, whether it shows them and how large its cells are (terminal_query.h; keys typed
+// meanwhile are read first, decoded by the back end with the terminal type's key sequences,
+// since curses never saw them), and where it does the plot area is a TerminalImage instead of
+// braille cells: each frame sends the rows of the image that changed, in the same write as the
+// text cells. Leaving the graphics screen for the title pages, and the end of the program,
+// clear the terminal, and with it the image.
 
 #include <cstdio>
 #include <memory>
@@ -15,6 +23,9 @@
 
 #include "platform/screen/screen_picture.h"
 #include "platform/screen/terminal_canvas.h"
+#include "platform/screen/terminal_graphics.h"
+#include "platform/screen/terminal_image.h"
+#include "platform/screen/terminal_keys.h"
 #include "platform/screen/terminal_restore.h"
 #include "platform/screen/text_page.h"
 #include "platform/screen_backend.h"
@@ -25,9 +36,11 @@ namespace platform {
 class TerminalScreen final : public ScreenBackend {
  public:
   /// Starts curses on the terminal with keys from in and drawing to out, as terminal type
-  /// term_type (nullptr: $TERM). nullptr when in or out is not a terminal or curses cannot start.
-  static std::unique_ptr<TerminalScreen> start(std::FILE* in, std::FILE* out,
-                                               const char* term_type = nullptr);
+  /// term_type (nullptr: $TERM), drawing plots as graphics asks (auto: as the terminal's answer
+  /// allows). nullptr when in or out is not a terminal or curses cannot start.
+  static std::unique_ptr<TerminalScreen> start(
+      std::FILE* in, std::FILE* out, const char* term_type = nullptr,
+      TerminalGraphics graphics = TerminalGraphics::kBraille);
   /// Ends curses, restoring the terminal, then writes the console text held.
   ~TerminalScreen() override;
   TerminalScreen(const TerminalScreen&) = delete;
@@ -53,16 +66,19 @@ class TerminalScreen final : public ScreenBackend {
   void show();
   /// The cells of the graphics screen.
   const TerminalCanvas& canvas() const { return canvas_; }
+  /// Whether the plot area is drawn as a sixel image.
+  bool draws_images() const { return image_ != nullptr; }
 
  private:
   struct Curses;  // the curses screen, ended by its destructor
   TerminalScreen(std::unique_ptr<TerminalRestore> restore, std::unique_ptr<Curses> curses,
-                 int in_fd, int out_fd);
+                 int in_fd, int out_fd, std::unique_ptr<TerminalImage> image);
   bool key_waiting();
   const std::string& cursor_to(int row, int column);
   void draw_last_item();
   void resized();
   void show_canvas();
+  void show_image(int rows);
   void show_text_page();
   /// Ends the console text held with a line end, unless it has one.
   void end_console_line();
@@ -77,11 +93,15 @@ class TerminalScreen final : public ScreenBackend {
   std::vector<std::string> cursor_sequences_;  // cup of each cell, as first needed
   bool graphics_ = false;                      // showing the graphics screen, not the text screen
   bool text_changed_ = true;
-  int pending_scan_code_ = -1;  // the second code of an extended key
-  int bytes_waiting_ = 0;       // bytes known to wait in the terminal's input queue
+  int pending_scan_code_ = -1;              // the second code of an extended key
+  std::string typed_;                       // keys typed while the terminal was asked, not yet read
+  std::vector<KeySequence> key_sequences_;  // the terminal type's keys, to decode typed_
+  int bytes_waiting_ = 0;                   // bytes known to wait in the terminal's input queue
   TextPage text_page_;
   ScreenPicture picture_;
   TerminalCanvas canvas_;
+  std::unique_ptr<TerminalImage> image_;  // the plot area's image; nullptr: braille
+  bool image_shown_ = false;              // some image is on the terminal
   std::string console_;
 };
 

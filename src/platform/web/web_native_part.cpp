@@ -32,7 +32,8 @@ bool write_plot_preview(const Picture& picture, const TextMetrics& metrics, Outp
   return file.write(svg_page(picture, metrics, kPlotPreview));
 }
 
-constexpr NativePart kBrowserPart{no_window, no_snapshot, write_printer_page, write_plot_preview};
+constexpr NativePart kBrowserPart{no_window, no_snapshot, write_printer_page, write_plot_preview,
+                                  nullptr};
 
 }  // namespace
 

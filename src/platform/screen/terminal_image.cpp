@@ -1,0 +1,77 @@
+#include "platform/screen/terminal_image.h"
+
+#include <sys/ioctl.h>
+
+#include <algorithm>
+
+#include "platform/screen/terminal_text_grid.h"
+
+namespace platform {
+namespace {
+
+// Lines are a pixel wide, and glyphs overhang their cells a little: a mark reaches this many
+// pixels past the points of its item.
+constexpr int kMarkReachPx = 2;
+
+}  // namespace
+
+std::optional<CellPixels> window_cell_pixels(int fd) {
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0 ||
+      size.ws_xpixel == 0 || size.ws_ypixel == 0) {
+    return std::nullopt;
+  }
+  const CellPixels cell{size.ws_xpixel / size.ws_col, size.ws_ypixel / size.ws_row};
+  if (cell.width <= 0 || cell.height <= 0) return std::nullopt;
+  return cell;
+}
+
+void TerminalImage::resize(int columns, int rows, const TextMetrics& metrics) {
+  const TerminalTextGrid grid(columns, rows, metrics);
+  used_columns_ = grid.used_columns();
+  rows_ = std::max(rows, 1);
+  // Without the class's layout (no graphics screen open yet) nothing is below the plot area.
+  const ScreenTextLayout* layout = screen_text_layout(metrics);
+  last_row_ = layout != nullptr ? grid.dot_row(layout->upper_separator_y) / 4 : rows_ - 1;
+  last_row_ = std::clamp(last_row_, 0, rows_ - 1);
+  mark_all();
+}
+
+void TerminalImage::set_cell(CellPixels cell) {
+  if (cell == cell_) return;
+  cell_ = cell;
+  mark_all();
+}
+
+void TerminalImage::mark(const PictureItem& item, const TextMetrics& metrics) {
+  if (item.points.empty()) return;
+  auto [low, high] = std::minmax_element(
+      item.points.begin(), item.points.end(),
+      [](const NormalisedPoint& a, const NormalisedPoint& b) { return a.y < b.y; });
+  const int top = high->y + (item.kind == PictureItem::Kind::text ? metrics.line_height : 0);
+  mark_rows(top, low->y);
+}
+
+void TerminalImage::mark_rows(int top_y, int bottom_y) {
+  const int height = rows_ * cell_.height;
+  const int first = (pixel_y(top_y, height) - kMarkReachPx) / cell_.height;
+  const int last = (pixel_y(bottom_y, height) + kMarkReachPx) / cell_.height;
+  CellRows rows{std::max(first, 0), std::min(last, last_row_)};
+  if (rows.first > rows.last) return;
+  if (marked_) rows = {std::min(rows.first, marked_->first), std::max(rows.last, marked_->last)};
+  marked_ = rows;
+}
+
+std::optional<CellRows> TerminalImage::take_marked() {
+  std::optional<CellRows> rows = marked_;
+  marked_.reset();
+  return rows;
+}
+
+std::string TerminalImage::image(const Picture& picture, const TextMetrics& glyph,
+                                 CellRows rows) const {
+  return part_->sixel_rows(picture, glyph, used_columns_ * cell_.width, rows_ * cell_.height,
+                           rows.first * cell_.height, (rows.last - rows.first + 1) * cell_.height);
+}
+
+}  // namespace platform
