@@ -157,13 +157,29 @@ void plot_statement_result() {
   plot_panel(name->panel, name->part, std::span<double, kPoints>(values));
 }
 
+namespace {
+
+// A statement read, run and plotted, kept out of line: the browser edition's exceptions pass
+// through the page's script at every call made inside a try block, so the statement's calls are
+// made from here, where there is none, and run_one_statement's try block holds this one call.
+[[gnu::noinline]] void read_and_run_statement() {
+  clear_statement_state();
+  read_line(workspace.statement_buffer, workspace.history_lines);
+  tokenize_line(workspace.statement_buffer, workspace.token_list);
+  run_statement(workspace.token_list);
+  plot_statement_result();
+}
+
+// The statements, one after another until one ends the run; out of line for the same reason.
+[[gnu::noinline, noreturn]] void run_statements(const RunMode& mode) {
+  for (;;) run_one_statement(mode);
+}
+
+}  // namespace
+
 void run_one_statement(const RunMode& mode) {
   try {
-    clear_statement_state();
-    read_line(workspace.statement_buffer, workspace.history_lines);
-    tokenize_line(workspace.statement_buffer, workspace.token_list);
-    run_statement(workspace.token_list);
-    plot_statement_result();
+    read_and_run_statement();
   } catch (const StatementAbort& abort) {
     show_abort(abort, mode);
     // A failure beeps; a notice ("EMPTY string", the file a hard copy wrote) does not.
@@ -180,7 +196,7 @@ int run_vexa(const RunMode& mode) {
     // A reporter the caller put in place (the browser's transcript) stays where the run has
     // none of its own.
     if (const MessageReporter reporter = reporter_for(mode)) replace_message_reporter(reporter);
-    for (;;) run_one_statement(mode);
+    run_statements(mode);
   } catch (const FatalError& fatal) {
     close_workstation();
     report_damaged_program_data(fatal);
