@@ -17,6 +17,7 @@
 #include "interp/main_loop.h"
 #include "interp/options.h"
 #include "interp/output_paths.h"
+#include "interp/serve.h"
 #include "platform/pc/keyboard.h"
 #include "platform/screen/screen_backends.h"
 #include "platform/settings.h"
@@ -71,6 +72,8 @@ int run(const vexa::Options& options) {
   // the screen starts, except for keys piped to a headless run, whose missing-file page the
   // tests rely on.
   const bool piped = !options.scripted() && platform::headless_chosen(platform::settings().screen);
+  // The interface's lines are a script's, under a script's rules.
+  if (options.serve) return vexa::serve({true, false, true});
   const vexa::RunMode mode{options.scripted(), options.strict, !piped};
   if (!mode.scripted) return vexa::run_vexa(mode);
   platform::ScriptInput script;

@@ -25,6 +25,7 @@ constexpr PlainVariable kPlainVariables[] = {
     {"XDG_CONFIG_HOME", &Settings::config_home},
     {"HOME", &Settings::home},
     {"SDL_VIDEODRIVER", &Settings::video_drivers},
+    {"TMPDIR", &Settings::temp_folder},
 };
 
 std::string variable(const char* name) {

@@ -1,0 +1,18 @@
+#pragma once
+// The files a statement wrote in the working directory (SAVE's six, a hard copy's page and its
+// companion), noted where each is put in place, so that a caller that reports a statement's
+// outcome can name them. Nothing is noted for the trace or the snapshot, which are the run's.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+/// Notes that the file name was written and put in place.
+void note_written_file(std::string_view name);
+
+/// The files noted since the last call, in the order written; the list is emptied.
+std::vector<std::string> take_written_files();
+
+}  // namespace platform
