@@ -1,14 +1,17 @@
 #include "interp/serve_json.h"
 
 #include <array>
-#include <charconv>
 #include <cstdio>
+#include <cstdlib>
 
 namespace vexa {
 namespace {
 
 constexpr std::string_view kBase64Digits =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// Seventeen significant digits tell every double apart.
+constexpr int kMostDigits = 17;
 
 std::string optional_number(const std::optional<double>& value) {
   return value ? json_number(*value) : "null";
@@ -49,10 +52,16 @@ std::string json_string(std::string_view text) {
   return out + "\"";
 }
 
+// The fewest significant digits that read back as the same double: printf's %g tried from one
+// digit up (std::to_chars of a double is missing from some standard libraries the browser
+// edition builds with).
 std::string json_number(double value) {
   std::array<char, 32> text{};
-  const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
-  return std::string(text.data(), result.ptr);
+  for (int digits = 1; digits <= kMostDigits; ++digits) {
+    std::snprintf(text.data(), text.size(), "%.*g", digits, value);
+    if (std::strtod(text.data(), nullptr) == value) break;
+  }
+  return text.data();
 }
 
 std::string base64(std::string_view bytes) {

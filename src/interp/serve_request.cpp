@@ -39,6 +39,7 @@ class ObjectReader {
     return true;
   }
   std::optional<std::string> string();
+  std::optional<std::string> string_from_quote();
   std::optional<char> escape();
   std::string expected(std::string_view what) const {
     return "expected " + std::string(what) + " at column " + std::to_string(at_ + 1);
@@ -64,7 +65,16 @@ std::optional<char> ObjectReader::escape() {
   return code < 0x80 ? static_cast<char>(code) : '\x80';
 }
 
+// A string that cannot be read is reported where it starts.
 std::optional<std::string> ObjectReader::string() {
+  skip_spaces();
+  const std::size_t start = at_;
+  std::optional<std::string> value = string_from_quote();
+  if (!value) at_ = start;
+  return value;
+}
+
+std::optional<std::string> ObjectReader::string_from_quote() {
   if (!take('"')) return std::nullopt;
   std::string value;
   while (at_ < text_.size() && text_[at_] != '"') {

@@ -24,6 +24,8 @@ struct PanelState {
 
 struct Recording {
   StatementRecord record;
+  int last_line = 0;  // the input line given last, for a statement that starts inside it
+  std::string last_text;
   std::array<PanelState, kPanels.size()> before{};
   long bells = 0;
 };
@@ -72,7 +74,10 @@ void begin_statement_record() {
 }
 
 void note_statement_line(int line, std::string_view text) {
-  StatementRecord& record = recording().record;
+  Recording& now = recording();
+  now.last_line = line;
+  now.last_text = text;
+  StatementRecord& record = now.record;
   if (record.line != 0) return;
   record.line = line;
   record.text = text;
@@ -89,6 +94,12 @@ void note_statement_message(const char* message) {
 const StatementRecord& finish_statement_record(Outcome outcome) {
   Recording& now = recording();
   StatementRecord& record = now.record;
+  // A line's keys can make two statements (a key the line editor takes as the end of one):
+  // the second stands at the line its keys came from.
+  if (record.line == 0) {
+    record.line = now.last_line;
+    record.text = now.last_text;
+  }
   record.outcome = outcome;
   record.beeped = platform::bells_rung() != now.bells;
   for (Panel panel : kPanels) {

@@ -45,7 +45,9 @@ struct StatementRecord {
 /// Starts the record of a statement: the panels and the bell as they are now.
 void begin_statement_record();
 
-/// Notes the input line the statement came from; only its first line counts.
+/// Notes the input line the statement came from; only its first line counts. A statement that
+/// takes no line of its own (it starts inside a line another statement took) stands at the
+/// line given last.
 void note_statement_line(int line, std::string_view text);
 
 /// Whether the statement being recorded has taken an input line yet.
