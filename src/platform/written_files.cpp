@@ -5,19 +5,25 @@
 namespace platform {
 namespace {
 
-std::vector<std::string>& written() {
-  static std::vector<std::string> instance;
+struct WrittenFiles {
+  bool noting = false;
+  std::vector<std::string> names;
+};
+
+WrittenFiles& written() {
+  static WrittenFiles instance;
   return instance;
 }
 
 }  // namespace
 
 void note_written_file(std::string_view name) {
-  written().emplace_back(name);
+  if (written().noting) written().names.emplace_back(name);
 }
 
 std::vector<std::string> take_written_files() {
-  return std::exchange(written(), {});
+  written().noting = true;
+  return std::exchange(written().names, {});
 }
 
 }  // namespace platform
