@@ -16,8 +16,11 @@ for option in "$@"; do
   case "$option" in
     # clang with its libFuzzer run-time (libclang-rt-dev follows clang's version) for the fuzz
     # build; the test command builds and tests the browser edition too.
+    # The Jupyter kernel's test starts it through jupyter_client and runs docs/lab_sheet.ipynb
+    # with nbclient, rendering it with nbconvert.
     --test) packages+=(poppler-utils librsvg2-bin hp2xx lintian clang libclang-rt-dev
-                       "${web_packages[@]}") ;;
+                       jupyter-client python3-ipykernel python3-nbclient python3-nbformat
+                       jupyter-nbconvert "${web_packages[@]}") ;;
     # Measuring tools for bench/compare.py only; VEXA and its tests do not use them.
     --bench) packages+=(python3-numpy xvfb) ;;
     --octave) packages+=(python3-numpy xvfb octave) ;;

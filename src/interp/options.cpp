@@ -32,7 +32,7 @@ constexpr std::array<char, kScreenArgumentSize> kScreenArgument = [] {
 }();
 
 /// The options, in the order the usage lists them.
-enum class Option { help, version, screen, trace, snapshot, run, eval, strict, serve };
+enum class Option { help, version, screen, trace, snapshot, run, eval, strict, serve, keywords };
 
 struct OptionRow {
   Option option;
@@ -42,7 +42,7 @@ struct OptionRow {
   char letter = '\0';    // its short form; '\0' for none
 };
 
-constexpr std::array<OptionRow, 9> kOptionRows{{
+constexpr std::array<OptionRow, 10> kOptionRows{{
     {Option::help, "help", nullptr, "show this help and end", 'h'},
     {Option::version, "version", nullptr, "show the name and version and end", 'V'},
     {Option::screen, "screen", kScreenArgument.data(),
@@ -60,6 +60,7 @@ constexpr std::array<OptionRow, 9> kOptionRows{{
     {Option::serve, "serve", nullptr,
      "serve a program: statement lines on standard\ninput, one JSON object a line on standard\n"
      "output (see vexa(1))"},
+    {Option::keywords, "keywords", nullptr, "list the keywords with their help lines and end"},
 }};
 
 // Each option's row stands at the option's place in the enumeration.
@@ -225,6 +226,9 @@ CommandLine read_command_line(int argc, char** argv) {
         break;
       case Option::serve:
         line.options.serve = true;
+        break;
+      case Option::keywords:
+        line.options.keywords = true;
         break;
     }
   }

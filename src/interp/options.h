@@ -18,8 +18,9 @@ struct Options {
   std::string snapshot{};  ///< --snapshot: the snapshot file; "" to leave GSX_SNAPSHOT's
   std::string run{};       ///< --run: the file the statements come from ("-": standard input)
   std::vector<std::string> eval{};  ///< --eval, -e: statement lines to run after run's, in order
-  bool strict = false;  ///< --strict: the first failed statement ends the run with status 1
-  bool serve = false;   ///< --serve: the machine interface on standard input and output
+  bool strict = false;    ///< --strict: the first failed statement ends the run with status 1
+  bool serve = false;     ///< --serve: the machine interface on standard input and output
+  bool keywords = false;  ///< --keywords: list the keywords with their help lines and end
 
   /// Whether the statements come from the command line (--run or --eval), not the keyboard.
   bool scripted() const { return !run.empty() || !eval.empty(); }
