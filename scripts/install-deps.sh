@@ -22,7 +22,7 @@ for option in "$@"; do
                        jupyter-client python3-ipykernel python3-nbclient python3-nbformat
                        jupyter-nbconvert "${web_packages[@]}") ;;
     # Measuring tools for bench/compare.py only; VEXA and its tests do not use them.
-    --bench) packages+=(python3-numpy xvfb) ;;
+    --bench) packages+=(python3-numpy python3-matplotlib xvfb) ;;
     --octave) packages+=(python3-numpy xvfb octave) ;;
     --web) packages+=("${web_packages[@]}") ;;
   esac
