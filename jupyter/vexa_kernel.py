@@ -101,6 +101,8 @@ class VexaKernel(Kernel):
 
     def do_execute(self, code, silent, store_history=True, user_expressions=None,
                    allow_stdin=False):
+        if self.vexa.process.poll() is not None:  # EXIT or QUIT ended the one before
+            self.vexa = Vexa(self.program)
         self.vexa.answers = []
         # An interrupt is noted and the cell stops before its next statement: a statement
         # sent is always answered, so VEXA and the kernel stay in step.
@@ -117,6 +119,11 @@ class VexaKernel(Kernel):
         ended = any(a["outcome"] == "ended" for a in answers)
         if not silent and not ended:
             self.show_screen()
+        if ended:
+            self.vexa.close()
+        if not silent and ended:
+            self.send_response(self.iopub_socket, "stream",
+                               {"name": "stdout", "text": "VEXA ended: the next cell starts a new one\n"})
         if not silent and files:
             self.send_response(self.iopub_socket, "stream",
                                {"name": "stdout", "text": "wrote " + " ".join(files) + "\n"})

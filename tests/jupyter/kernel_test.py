@@ -119,7 +119,16 @@ class Kernel(unittest.TestCase):
         count = float(values.pop())
         self.assertTrue(0 < count < 50000 and count == int(count), count)
 
-    def test_5_a_restart_keeps_nothing(self):
+    def test_5_exit_ends_vexa_and_the_next_cell_has_a_new_one(self):
+        run_cell(self.client, "A=SINX")
+        reply, outputs = run_cell(self.client, "EXIT\nA=COSX")
+        self.assertEqual(reply["status"], "ok")
+        self.assertEqual([s["text"] for s in of_type(outputs, "stream")],
+                         ["VEXA ended: the next cell starts a new one\n"])
+        run_cell(self.client, "SAVE")
+        self.assertEqual(first_value(self.path("a.dat")), "0.000000E+000")
+
+    def test_6_a_restart_keeps_nothing(self):
         run_cell(self.client, "A=SINX")
         self.manager.restart_kernel(now=True)
         self.client.wait_for_ready(timeout=TIMEOUT)
