@@ -31,6 +31,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # the terminal screen loads by its name when it starts (platform/screen/curses_library.h).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libncursesw6")
+# The Jupyter kernel in share/jupyter/kernels/vexa runs on Debian's ipykernel.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "python3-ipykernel")
 
 # The changelog's newest entry names the package's version; a release that forgets it fails here.
 set(vexa_debian ${PROJECT_SOURCE_DIR}/cmake/debian)

@@ -24,12 +24,18 @@ for option in "$@"; do
   case "$option" in
     # clang with its libFuzzer run-time (libclang-rt-dev follows clang's version) for the fuzz
     # build; the test command builds and tests the browser edition too. xterm under Xvfb, typed
-    # into with xdotool and read with xwd (x11-apps), shows the terminal's sixel images.
+    # into with xdotool and read with xwd (x11-apps), shows the terminal's sixel images. The
+    # Jupyter kernel's test starts it through jupyter_client and runs docs/lab_sheet.ipynb with
+    # nbclient, rendering it with nbconvert.
     --test) packages+=(poppler-utils librsvg2-bin hp2xx lintian clang libclang-rt-dev
-                       xterm xvfb xdotool x11-apps xfonts-base "${web_packages[@]}")
+                       xterm xvfb xdotool x11-apps xfonts-base
+                       jupyter-client python3-ipykernel python3-nbclient python3-nbformat
+                       jupyter-nbconvert "${web_packages[@]}")
             want_npm_tools=true ;;
-    # Measuring tools for bench/ only (numpy, FFTW, Pyodide); VEXA and its tests do not use them.
-    --bench) packages+=(python3-numpy xvfb libfftw3-dev nodejs); want_pyodide=true ;;
+    # Measuring tools for bench/ only (numpy, matplotlib, FFTW, Pyodide); VEXA and its tests do
+    # not use them.
+    --bench) packages+=(python3-numpy python3-matplotlib xvfb libfftw3-dev nodejs)
+             want_pyodide=true ;;
     --octave) packages+=(python3-numpy xvfb libfftw3-dev octave) ;;
     --web) packages+=("${web_packages[@]}"); want_npm_tools=true ;;
   esac

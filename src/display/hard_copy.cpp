@@ -11,6 +11,7 @@
 #include "platform/gsx/gsx.h"
 #include "platform/pc/console.h"
 #include "platform/unwritten_outputs.h"
+#include "platform/written_files.h"
 
 namespace vexa {
 namespace {
@@ -83,7 +84,12 @@ void hard_copy(int workstation, const char* text) {
   platform::console_write(" " + name);
   std::snprintf(written_notice, sizeof written_notice, "%s%s", messages.written, name.c_str());
   std::string files = name;
-  if (*messages.companion != '\0') files += " " + beside(name, messages.companion);
+  platform::note_written_file(name);
+  if (*messages.companion != '\0') {
+    const std::string companion = beside(name, messages.companion);
+    files += " " + companion;
+    platform::note_written_file(companion);
+  }
   std::snprintf(script_notice, sizeof script_notice, "wrote %s", files.c_str());
   notice_statement(written_notice, script_notice);
 }

@@ -13,6 +13,7 @@
 #include "interp/workspace.h"
 #include "platform/pc/file_checks.h"
 #include "platform/replacement_file.h"
+#include "platform/written_files.h"
 
 namespace vexa {
 namespace {
@@ -108,6 +109,7 @@ void save_arrays() {
     }
     fail_statement(kWriteError);
   }
+  for (const ArrayDataFile& file : kArrayDataFiles) platform::note_written_file(file.name);
   show_message(" ");
 }
 

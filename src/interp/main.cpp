@@ -14,9 +14,11 @@
 #include <string>
 #include <utility>
 
+#include "interp/keyword_listing.h"
 #include "interp/main_loop.h"
 #include "interp/options.h"
 #include "interp/output_paths.h"
+#include "interp/serve.h"
 #include "platform/pc/keyboard.h"
 #include "platform/screen/screen_backends.h"
 #include "platform/settings.h"
@@ -58,9 +60,22 @@ class RunFile {
 // The -e options' name in messages, where their lines are counted from 1.
 constexpr const char* kEvalName = "-e";
 
+// --keywords: the listing on standard output, or why it cannot be made.
+int list_keywords() {
+  std::string error;
+  const std::string listing = vexa::keyword_listing(error);
+  if (listing.empty()) {
+    std::fprintf(stderr, "vexa: %s\n", error.c_str());
+    return 1;
+  }
+  std::fputs(listing.c_str(), stdout);
+  return 0;
+}
+
 int run(const vexa::Options& options) {
   // VEXA's variables are read here, once, and the options win over them.
   platform::set_settings(vexa::apply_options(options, platform::settings_from_environment()));
+  if (options.keywords) return list_keywords();
   // A trace or snapshot never replaces an input of the run (standard input stands for --run=-).
   const std::string run_file = options.run == "-" ? "" : options.run;
   if (const auto refused = vexa::refused_output(platform::settings(), run_file)) {
@@ -71,6 +86,8 @@ int run(const vexa::Options& options) {
   // the screen starts, except for keys piped to a headless run, whose missing-file page the
   // tests rely on.
   const bool piped = !options.scripted() && platform::headless_chosen(platform::settings().screen);
+  // The interface's lines are a script's, under a script's rules.
+  if (options.serve) return vexa::serve({true, false, true});
   const vexa::RunMode mode{options.scripted(), options.strict, !piped};
   if (!mode.scripted) return vexa::run_vexa(mode);
   platform::ScriptInput script;

@@ -66,6 +66,10 @@ void report_script_line(const char* message) {
 void show_abort(const StatementAbort& abort, const RunMode& mode) {
   if (abort.beep) beep();
   if (abort.message == nullptr) return;
+  if (mode.sink != nullptr) {
+    show_message(abort.message);
+    return note_statement_message(abort.message);
+  }
   if (!mode.scripted || abort.script_text == nullptr) return show_report(abort.message);
   show_message(abort.message);
   report_script_line(abort.script_text);
@@ -74,6 +78,7 @@ void show_abort(const StatementAbort& abort, const RunMode& mode) {
 // Whether the messages of the message line also go to standard error, and how: a script's with
 // their place in it; with no screen to show them, with their input line.
 MessageReporter reporter_for(const RunMode& mode) {
+  if (mode.sink != nullptr) return note_statement_message;
   if (mode.scripted) return report_script_line;
   return platform::screen_backend_headless() ? report_to_standard_error : nullptr;
 }
@@ -161,7 +166,7 @@ namespace {
 
 // A statement read, run and plotted, kept out of line: the browser edition's exceptions pass
 // through the page's script at every call made inside a try block, so the statement's calls are
-// made from here, where there is none, and run_one_statement's try block holds this one call.
+// made from here, where there is none, and run_statement_line's try block holds this one call.
 [[gnu::noinline]] void read_and_run_statement() {
   clear_statement_state();
   read_line(workspace.statement_buffer, workspace.history_lines);
@@ -175,16 +180,43 @@ namespace {
   for (;;) run_one_statement(mode);
 }
 
+// Runs one statement line; whether it failed (a failure beeps; a notice, "EMPTY string" or the
+// file a hard copy wrote, does not).
+bool run_statement_line(const RunMode& mode) {
+  try {
+    read_and_run_statement();
+    return false;
+  } catch (const StatementAbort& abort) {
+    show_abort(abort, mode);
+    if (mode.strict && abort.beep) end_program(1);
+    return abort.beep;
+  }
+}
+
+// The statement's record: an end of the program is recorded on its way past to the place that
+// handles it.
+void run_recorded_statement(const RunMode& mode) {
+  begin_statement_record();
+  Outcome outcome = Outcome::done;
+  try {
+    if (run_statement_line(mode)) outcome = Outcome::error;
+  } catch (const FatalError& fatal) {
+    note_statement_message((std::string("ERROR ") + fatal.message).c_str());
+    mode.sink(finish_statement_record(Outcome::ended));
+    throw;
+  } catch (const ProgramEnd&) {
+    // The end of input between statements belongs to no statement.
+    if (statement_has_line()) mode.sink(finish_statement_record(Outcome::ended));
+    throw;
+  }
+  mode.sink(finish_statement_record(outcome));
+}
+
 }  // namespace
 
 void run_one_statement(const RunMode& mode) {
-  try {
-    read_and_run_statement();
-  } catch (const StatementAbort& abort) {
-    show_abort(abort, mode);
-    // A failure beeps; a notice ("EMPTY string", the file a hard copy wrote) does not.
-    if (mode.strict && abort.beep) end_program(1);
-  }
+  if (mode.sink != nullptr) return run_recorded_statement(mode);
+  run_statement_line(mode);
 }
 
 int run_vexa(const RunMode& mode) {

@@ -35,7 +35,9 @@ constexpr auto kScreenArgument = joined_names<platform::kScreenBackends>();
 constexpr auto kGraphicsArgument = joined_names<platform::kTerminalGraphics>();
 
 /// The options, in the order the usage lists them.
-enum class Option { help, version, screen, graphics, trace, snapshot, run, eval, strict };
+enum class Option {
+  help, version, screen, graphics, trace, snapshot, run, eval, strict, serve, keywords
+};
 
 struct OptionRow {
   Option option;
@@ -45,7 +47,7 @@ struct OptionRow {
   char letter = '\0';    // its short form; '\0' for none
 };
 
-constexpr std::array<OptionRow, 9> kOptionRows{{
+constexpr std::array<OptionRow, 11> kOptionRows{{
     {Option::help, "help", nullptr, "show this help and end", 'h'},
     {Option::version, "version", nullptr, "show the name and version and end", 'V'},
     {Option::screen, "screen", kScreenArgument.data(),
@@ -63,6 +65,10 @@ constexpr std::array<OptionRow, 9> kOptionRows{{
     {Option::eval, "eval", "TEXT",
      "run TEXT as one statement line, after --run's\nFILE; may be given again", 'e'},
     {Option::strict, "strict", nullptr, "end with status 1 at the first failed statement"},
+    {Option::serve, "serve", nullptr,
+     "serve a program: statement lines on standard\ninput, one JSON object a line on standard\n"
+     "output (see vexa(1))"},
+    {Option::keywords, "keywords", nullptr, "list the keywords with their help lines and end"},
 }};
 
 // Each option's row stands at the option's place in the enumeration.
@@ -232,9 +238,22 @@ CommandLine read_command_line(int argc, char** argv) {
       case Option::strict:
         line.options.strict = true;
         break;
+      case Option::serve:
+        line.options.serve = true;
+        break;
+      case Option::keywords:
+        line.options.keywords = true;
+        break;
     }
   }
   if (optind < argc) return refused(std::string("unexpected argument '") + argv[optind] + "'");
+  const Options& options = line.options;
+  if (options.serve && (options.scripted() || options.strict || !options.screen.empty() ||
+                        options.snapshot == "-")) {
+    return refused(
+        "option '--serve' takes its statements from standard input and writes only its objects "
+        "there: it takes no --run, -e, --strict, --screen or --snapshot=-");
+  }
   return line;
 }
 
@@ -242,6 +261,10 @@ platform::Settings apply_options(const Options& options, platform::Settings sett
   const auto put = [](platform::NamedSetting& setting, const std::string& value, Option by) {
     if (!value.empty()) setting = {value, "--" + std::string(row_of(by).name)};
   };
+  if (options.serve) {
+    put(settings.screen, std::string(platform::kHeadlessBackend), Option::serve);
+    settings.keep_screen_picture = true;
+  }
   // A script runs without a screen unless one is asked for.
   if (options.screen.empty() && options.scripted()) {
     put(settings.screen, std::string(platform::kHeadlessBackend),

@@ -19,7 +19,9 @@ struct Options {
   std::string snapshot{};  ///< --snapshot: the snapshot file; "" to leave GSX_SNAPSHOT's
   std::string run{};       ///< --run: the file the statements come from ("-": standard input)
   std::vector<std::string> eval{};  ///< --eval, -e: statement lines to run after run's, in order
-  bool strict = false;  ///< --strict: the first failed statement ends the run with status 1
+  bool strict = false;    ///< --strict: the first failed statement ends the run with status 1
+  bool serve = false;     ///< --serve: the machine interface on standard input and output
+  bool keywords = false;  ///< --keywords: list the keywords with their help lines and end
 
   /// Whether the statements come from the command line (--run or --eval), not the keyboard.
   bool scripted() const { return !run.empty() || !eval.empty(); }
@@ -35,7 +37,8 @@ struct CommandLine {
 
 /// Reads the arguments after argv[0]. --help and --version end with status 0 and their text on
 /// out; an unknown option, a missing, empty or wrong argument, an --eval holding a line end, or
-/// an argument that is no option ends with status 2, one line saying what is wrong and the
+/// an argument that is no option, or --serve with --run, -e, --strict, --screen or --snapshot=-
+/// ends with status 2, one line saying what is wrong and the
 /// usage on err.
 CommandLine read_command_line(int argc, char** argv);
 
@@ -44,7 +47,7 @@ std::string usage_text();
 
 /// The settings with the screen, trace and snapshot options put over what the variables named,
 /// each named by its option ("--trace"); a script (--run, --eval) without --screen runs
-/// headless.
+/// headless, and --serve runs headless keeping the screen's picture.
 platform::Settings apply_options(const Options& options, platform::Settings settings);
 
 }  // namespace vexa

@@ -28,6 +28,7 @@ constexpr PlainVariable kPlainVariables[] = {
     {"SDL_VIDEODRIVER", &Settings::video_drivers},
     {"TMUX", &Settings::tmux},
     {"STY", &Settings::screen_session},
+    {"TMPDIR", &Settings::temp_folder},
 };
 
 std::string variable(const char* name) {

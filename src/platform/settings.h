@@ -1,10 +1,11 @@
 #pragma once
 // What the run is set to: the screen back end, the trace and snapshot files, the vector path of
-// the kernels, the folders the user's configuration is found from, the SDL video drivers
-// asked for by name, and how the terminal draws plots (and whether it runs inside tmux or GNU
-// screen). settings_from_environment() is the one place the environment is read; the
-// command line then puts its options over what the variables named, and main puts the result
-// in force before anything runs. Everything else reads settings().
+// the kernels, the folders the user's configuration is found from, the scratch folder, the SDL
+// video drivers asked for by name, how the terminal draws plots (and whether it runs inside
+// tmux or GNU screen), and whether the screen's picture is kept for --serve.
+// settings_from_environment() is the one place the environment is read; the command line then
+// puts its options over what the variables named, and main puts the result in force before
+// anything runs. Everything else reads settings().
 //
 // A variable that is unset and one that is empty read alike, as "": none of them means anything
 // when empty.
@@ -35,6 +36,9 @@ struct Settings {
   std::string video_drivers;   ///< SDL_VIDEODRIVER: SDL's video drivers asked for, by commas
   std::string tmux;            ///< TMUX: set inside tmux
   std::string screen_session;  ///< STY: set inside GNU screen
+  std::string temp_folder;     ///< TMPDIR: where scratch files go; "" for /tmp
+
+  bool keep_screen_picture = false;  ///< --serve: the screen's picture is kept for requests
 };
 
 /// The settings the environment holds, each named setting named by its variable.

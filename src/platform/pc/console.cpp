@@ -14,10 +14,24 @@ void console_write(std::string_view text) {
   screen_backend().console_write(text);
 }
 
+namespace {
+
+long& bell_count() {
+  static long instance = 0;
+  return instance;
+}
+
+}  // namespace
+
 void bell() {
   trace_line("bell");
+  ++bell_count();
   if (keys_from_script()) return;
   screen_backend().bell();
+}
+
+long bells_rung() {
+  return bell_count();
 }
 
 }  // namespace platform

@@ -11,4 +11,7 @@ void console_write(std::string_view text);
 /// Sounds the bell.
 void bell();
 
+/// How often the bell has sounded since the program started, script or not.
+long bells_rung();
+
 }  // namespace platform

@@ -28,13 +28,24 @@ void ScriptInput::add_line(std::string name, int line, std::string text) {
   part.decoder = KeyDecoder(false);
 }
 
+void ScriptInput::add_line_source(std::string name, LineSource source) {
+  Part& part = parts_.emplace_back();
+  part.name = std::move(name);
+  part.source = std::move(source);
+  part.decoder = KeyDecoder(false);
+}
+
 int ScriptInput::key_of(Part& part) {
   if (part.fd >= 0) return part.decoder.read_key(part.fd);
-  while (part.next < part.text.size()) {
-    const int key = part.decoder.decode(static_cast<unsigned char>(part.text[part.next++]));
-    if (key >= 0) return key;
+  for (;;) {
+    while (part.next < part.text.size()) {
+      const int key = part.decoder.decode(static_cast<unsigned char>(part.text[part.next++]));
+      if (key >= 0) return key;
+    }
+    if (!part.source || !part.source(part.text)) return kEndOfInput;
+    part.text += '\n';
+    part.next = 0;
   }
-  return kEndOfInput;
 }
 
 ScriptInput::Key ScriptInput::next_key() {

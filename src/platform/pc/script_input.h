@@ -1,6 +1,7 @@
 #pragma once
 // The statements of a script (--run, --eval) as keys: one or more parts, each a file read as
-// headless input is (pc/key_decoder.h), or one line given as text, read one after the other.
+// headless input is (pc/key_decoder.h), one line given as text, or lines asked for one at a time
+// (--serve), read one after the other.
 // Each part is named as the user named it ("figure.keys", "-" for standard input, "-e") and
 // counts its lines, so that a message can say where its statement stands. A line may be looked
 // at whole before its keys are delivered, so that one too long for the line editor can be
@@ -8,6 +9,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +38,13 @@ class ScriptInput {
   /// Appends one line of keys, text and a line end, named name, standing at line `line` there.
   void add_line(std::string name, int line, std::string text);
 
+  /// Gives the next line of a part read a line at a time: sets line (without its line end)
+  /// and returns true, or returns false at the end of the part.
+  using LineSource = std::function<bool(std::string& line)>;
+  /// Appends a part named name whose lines come from source, one asked for each time the line
+  /// before has been read whole, so that its lines are taken only when a key is wanted.
+  void add_line_source(std::string name, LineSource source);
+
   /// The next key; a part that ends in the middle of a line ends it with Enter when another
   /// part follows; kEndOfInput after the last part.
   int read_key();
@@ -52,8 +61,9 @@ class ScriptInput {
   struct Part {
     std::string name;
     int first_line = 1;
-    int fd = -1;       // -1 for a line of text
-    std::string text;  // the keys of a line of text, its line end among them
+    int fd = -1;        // -1 for a line of text
+    std::string text;   // the keys of a line of text, its line end among them
+    LineSource source;  // where the next line of text comes from, for a part read so
     std::size_t next = 0;
     KeyDecoder decoder;
     bool mid_line = false;  // a key other than Enter was the last read from it

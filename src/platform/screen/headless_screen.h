@@ -4,11 +4,12 @@
 // program finds the bytes after its last key (pc/key_decoder.h); console text and the bell go to
 // an output descriptor at once. Drawing
 // only keeps the picture, and only for a snapshot that the settings ask for when the back end is
-// made: nothing else reads it (the trace records the calls).
+// made, or for the requests of --serve (the trace records the calls).
 
 #include "platform/pc/key_decoder.h"
 #include "platform/screen/screen_picture.h"
 #include "platform/screen_backend.h"
+#include "platform/settings.h"
 
 namespace platform {
 
@@ -19,7 +20,9 @@ class HeadlessScreen final : public ScreenBackend {
   HeadlessScreen() : HeadlessScreen(0, 1) {}
   /// A back end on the given descriptors (not closed by it).
   HeadlessScreen(int in_fd, int out_fd)
-      : in_fd_(in_fd), out_fd_(out_fd), keeps_picture_(snapshot_asked()) {}
+      : in_fd_(in_fd),
+        out_fd_(out_fd),
+        keeps_picture_(snapshot_asked() || settings().keep_screen_picture) {}
 
   void set_raster(ScreenRaster raster) override { picture_.set_raster(raster); }
   int read_key() override;
@@ -41,7 +44,8 @@ class HeadlessScreen final : public ScreenBackend {
     if (keeps_picture_) picture_.fill(corners, interior);
   }
 
-  /// What the screen shows: empty unless a snapshot was asked for when the back end was made.
+  /// What the screen shows: empty unless a snapshot or the picture was asked for when the
+  /// back end was made.
   const ScreenPicture& picture() const { return picture_; }
 
  private:

@@ -1,0 +1,161 @@
+"""The VEXA kernel as Jupyter runs it: started by jupyter_client's KernelManager from the build
+tree's kernelspec, and the lab sheet in docs/ executed by nbclient as `jupyter nbconvert
+--execute` would. Arguments: the build tree, the source tree. Status 77 (skipped) without
+Debian's jupyter-client, python3-ipykernel, python3-nbclient and jupyter-nbconvert."""
+
+import base64
+import os
+import sys
+import tempfile
+import time
+import unittest
+
+BUILD, SOURCE = sys.argv[1], sys.argv[2]
+SCRATCH = tempfile.TemporaryDirectory()
+for variable, folder in (("JUPYTER_RUNTIME_DIR", "runtime"), ("IPYTHONDIR", "ipython"),
+                         ("XDG_CONFIG_HOME", "config"), ("JUPYTER_CONFIG_DIR", "jconfig"),
+                         ("JUPYTER_DATA_DIR", "data")):
+    os.environ[variable] = os.path.join(SCRATCH.name, folder)
+os.environ["JUPYTER_PATH"] = os.path.join(BUILD, "jupyter")
+
+try:
+    import nbclient
+    import nbformat
+    from jupyter_client.manager import start_new_kernel
+    from nbconvert import HTMLExporter
+except ImportError as missing:
+    print(f"skipped: {missing}")
+    sys.exit(77)
+
+TIMEOUT = 60
+
+
+def run_cell(client, code):
+    """The reply and the iopub messages of one cell, by type."""
+    msg_id = client.execute(code)
+    reply = client.get_shell_msg(timeout=TIMEOUT)
+    while reply["parent_header"].get("msg_id") != msg_id:
+        reply = client.get_shell_msg(timeout=TIMEOUT)
+    outputs = []
+    while True:
+        message = client.get_iopub_msg(timeout=TIMEOUT)
+        if message["parent_header"].get("msg_id") != msg_id:
+            continue
+        if message["msg_type"] == "status" and message["content"]["execution_state"] == "idle":
+            break
+        outputs.append(message)
+    return reply["content"], outputs
+
+
+def of_type(outputs, kind):
+    return [m["content"] for m in outputs if m["msg_type"] == kind]
+
+
+def first_value(path):
+    with open(path) as data:
+        return data.readline().strip()
+
+
+class Kernel(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(dir=SCRATCH.name)
+        cls.manager, cls.client = start_new_kernel(kernel_name="vexa", cwd=cls.folder,
+                                                   startup_timeout=TIMEOUT)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.client.stop_channels()
+        cls.manager.shutdown_kernel(now=True)
+
+    def path(self, name):
+        return os.path.join(self.folder, name)
+
+    def test_1_a_cell_shows_the_screen_its_failures_and_files_and_keeps_its_arrays(self):
+        reply, outputs = run_cell(self.client, "A=SINX\nB=A CONV GAUSS")
+        self.assertEqual(reply["status"], "ok")
+        [picture] = of_type(outputs, "display_data")
+        self.assertEqual(base64.b64decode(picture["data"]["image/png"])[:8], b"\x89PNG\r\n\x1a\n")
+        self.assertTrue(picture["data"]["image/svg+xml"].startswith("<svg"))
+
+        reply, outputs = run_cell(self.client, "A=1/0\nC=A CONV GAUSS\nSAVE")
+        self.assertEqual((reply["status"], reply["evalue"]), ("error", "A=1/0: DIVIDE BY ZERO"))
+        streams = {s["name"]: s["text"] for s in of_type(outputs, "stream")}
+        self.assertEqual(streams["stderr"], "A=1/0: DIVIDE BY ZERO\n")
+        self.assertEqual(streams["stdout"], "wrote a.dat b.dat c.dat ia.dat ib.dat ic.dat\n")
+        # The lines after the failed one ran, on the arrays of the cell before.
+        with open(self.path("b.dat")) as b, open(self.path("c.dat")) as c:
+            self.assertEqual(b.read(), c.read())
+
+    def test_2_completion_offers_the_keyword_tables_words(self):
+        reply = self.client.complete("B=SI", 4, reply=True, timeout=TIMEOUT)["content"]
+        expected = {"SINX"} | {f"SIN{n}X" for n in range(2, 10)} | {"SINCX"} | {
+            f"SINC{n}X" for n in range(2, 10)} | {"SIGN"}
+        self.assertEqual(set(reply["matches"]), expected)
+        self.assertEqual((reply["cursor_start"], reply["cursor_end"]), (2, 4))
+
+    def test_3_inspection_gives_the_keywords_help_line(self):
+        reply = self.client.inspect("C=FT(A)", 3, reply=True, timeout=TIMEOUT)["content"]
+        self.assertTrue(reply["found"])
+        self.assertEqual(reply["data"]["text/plain"],
+                         "FT IFT  Fourier transform, inverse   HT IHT  Hartley, not available")
+        reply = self.client.inspect("C=NOTAWORD", 5, reply=True, timeout=TIMEOUT)["content"]
+        self.assertFalse(reply["found"])
+
+    def test_4_an_interrupt_stops_the_cell_between_statements(self):
+        run_cell(self.client, "A=0*A")
+        msg_id = self.client.execute("A=A+1\n" * 50000 + "A=0*A")
+        time.sleep(1)
+        self.manager.interrupt_kernel()
+        reply = self.client.get_shell_msg(timeout=TIMEOUT)
+        while reply["parent_header"].get("msg_id") != msg_id:
+            reply = self.client.get_shell_msg(timeout=TIMEOUT)
+        self.assertEqual(reply["content"]["ename"], "KeyboardInterrupt")
+        run_cell(self.client, "SAVE")
+        # A whole number of statements ran: A holds one value, a count short of them all.
+        with open(self.path("a.dat")) as a:
+            values = set(a.read().split())
+        self.assertEqual(len(values), 1)
+        count = float(values.pop())
+        self.assertTrue(0 < count < 50000 and count == int(count), count)
+
+    def test_5_exit_ends_vexa_and_the_next_cell_has_a_new_one(self):
+        run_cell(self.client, "A=SINX")
+        reply, outputs = run_cell(self.client, "EXIT\nA=COSX")
+        self.assertEqual(reply["status"], "ok")
+        self.assertEqual([s["text"] for s in of_type(outputs, "stream")],
+                         ["VEXA ended: the next cell starts a new one\n"])
+        run_cell(self.client, "SAVE")
+        self.assertEqual(first_value(self.path("a.dat")), "0.000000E+000")
+
+    def test_6_a_restart_keeps_nothing(self):
+        run_cell(self.client, "A=SINX")
+        self.manager.restart_kernel(now=True)
+        self.client.wait_for_ready(timeout=TIMEOUT)
+        reply, _ = run_cell(self.client, "SAVE")
+        self.assertEqual(reply["status"], "ok")
+        self.assertEqual(first_value(self.path("a.dat")), "0.000000E+000")
+
+
+class LabSheet(unittest.TestCase):
+    def test_the_notebook_runs_and_renders(self):
+        with open(os.path.join(SOURCE, "docs", "lab_sheet.ipynb")) as sheet:
+            notebook = nbformat.read(sheet, as_version=4)
+        folder = tempfile.mkdtemp(dir=SCRATCH.name)
+        nbclient.NotebookClient(notebook, timeout=TIMEOUT, kernel_name="vexa", allow_errors=True,
+                                resources={"metadata": {"path": folder}}).execute()
+        outputs = [cell.get("outputs", []) for cell in notebook.cells if cell.cell_type == "code"]
+        images = sum("image/png" in o.get("data", {}) for cell in outputs for o in cell)
+        errors = [o["evalue"] for cell in outputs for o in cell if o["output_type"] == "error"]
+        written = [o["text"] for cell in outputs for o in cell if o.get("name") == "stdout"]
+        self.assertEqual(images, len(outputs))  # each cell shows the screen, a failed one too
+        self.assertEqual(errors, ["A=SIN: FUNCTION NOT FOUND"])
+        self.assertEqual(written, ["wrote a.dat b.dat c.dat ia.dat ib.dat ic.dat\n"])
+        html, _ = HTMLExporter().from_notebook_node(notebook)
+        self.assertIn("data:image/png;base64,", html)
+
+
+if __name__ == "__main__":
+    outcome = unittest.main(argv=sys.argv[:1], exit=False).result
+    SCRATCH.cleanup()
+    sys.exit(0 if outcome.wasSuccessful() else 1)
