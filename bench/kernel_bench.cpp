@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "interp/workspace.h"
+#include "operands.h"
 #include "signal/convolution_kernel.h"
 #include "signal/fourier_kernel.h"
 #include "signal/simd_path.h"
@@ -17,15 +18,7 @@ namespace {
 using vexa::kPoints;
 using vexa::SignalArray;
 
-/// Values with some structure and fractions, as a signal would have.
-SignalArray operand(double scale) {
-  SignalArray x;
-  for (int i = 0; i < kPoints; ++i) {
-    x.re[i] = scale * (1.5 + std::sin(0.05 * i));
-    x.im[i] = scale * (0.5 + std::cos(0.03 * i));
-  }
-  return x;
-}
+using vexa::bench::operand;
 
 void label(benchmark::State& state) {
   state.SetLabel(vexa::simd_path_name(vexa::simd_path()));

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "interp/workspace.h"
+#include "operands.h"
 #include "plain_loops.h"
 #include "signal/convolution_kernel.h"
 #include "signal/fourier_kernel.h"
@@ -20,15 +21,7 @@ using vexa::kOrigin;
 using vexa::kPoints;
 using vexa::SignalArray;
 
-/// The operands of kernel_bench.cpp.
-SignalArray operand(double scale) {
-  SignalArray x;
-  for (int i = 0; i < kPoints; ++i) {
-    x.re[i] = scale * (1.5 + std::sin(0.05 * i));
-    x.im[i] = scale * (0.5 + std::cos(0.03 * i));
-  }
-  return x;
-}
+using vexa::bench::operand;
 
 bool same_bits(const SignalArray& a, const SignalArray& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "interp/workspace.h"
+#include "operands.h"
 #include "signal/arithmetic.h"
 #include "signal/calculus.h"
 #include "signal/convolution.h"
@@ -20,15 +21,7 @@ using vexa::kPoints;
 using vexa::SignalArray;
 using vexa::workspace;
 
-/// Positive values with some structure, valid operands of every function.
-SignalArray operand(double scale) {
-  SignalArray x;
-  for (int i = 0; i < kPoints; ++i) {
-    x.re[i] = scale * (1.5 + std::sin(0.05 * i));
-    x.im[i] = scale * (0.5 + std::cos(0.03 * i));
-  }
-  return x;
-}
+using vexa::bench::operand;
 
 /// Sets the modes and runs a binary handler on fresh operands at each iteration.
 void run_binary(benchmark::State& state, vexa::BinaryHandler handler, std::int16_t complex_mode,
