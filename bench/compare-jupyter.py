@@ -9,6 +9,9 @@ whether each target is met.
   imports numpy and matplotlib and draws the same signal
   a cell of ten statements and its PNG: at most 1/5 of the same work in the Python kernel
 
+The floor row starts the Python kernel with a first cell that does nothing: what any kernel
+built on ipykernel, as the VEXA kernel is, costs before its first reply.
+
 python3-numpy and python3-matplotlib are measuring tools only.
 
   bench/compare-jupyter.py [--build build] [--rounds 7] [--cpu 11]
@@ -70,14 +73,15 @@ def main():
     args = parser.parse_args()
     os.sched_setaffinity(0, {args.cpu})
     os.environ["JUPYTER_PATH"] = os.path.join(os.path.abspath(args.build), "jupyter")
-    times = {"vexa": ([], []), "python3": ([], [])}
+    times = {"vexa": ([], []), "python3": ([], []), "floor": ([], [])}
     with tempfile.TemporaryDirectory() as folder:
         for _ in range(args.rounds):
-            for kernel, first, ten in (("vexa", VEXA_FIRST, VEXA_TEN),
-                                       ("python3", PYTHON_FIRST, PYTHON_TEN)):
+            for name, kernel, first, ten in (("vexa", "vexa", VEXA_FIRST, VEXA_TEN),
+                                             ("python3", "python3", PYTHON_FIRST, PYTHON_TEN),
+                                             ("floor", "python3", "pass", "pass")):
                 started, cell = one_round(kernel, first, ten, folder)
-                times[kernel][0].append(started)
-                times[kernel][1].append(cell)
+                times[name][0].append(started)
+                times[name][1].append(cell)
     rows = (("start to the first cell's reply", 0, 1 / 3), ("a cell of ten statements and its PNG", 1, 1 / 5))
     print(f"| measure (medians of {args.rounds}, CPU {args.cpu}) | vexa | python3 | ratio | target | met |")
     print("|---|---|---|---|---|---|")
@@ -87,6 +91,10 @@ def main():
         ratio = vexa / python
         print(f"| {name} | {vexa * 1000:.1f} ms | {python * 1000:.1f} ms | {ratio:.3f} | "
               f"<= {target:.3f} | {'yes' if ratio <= target else 'no'} |")
+    floor = statistics.median(times["floor"][0])
+    python = statistics.median(times["python3"][0])
+    print(f"| the start of a Python kernel whose first cell does nothing (the floor) | "
+          f"{floor * 1000:.1f} ms | {python * 1000:.1f} ms | {floor / python:.3f} | - | - |")
 
 
 if __name__ == "__main__":
