@@ -53,9 +53,11 @@ class Vexa:
 
     def ask(self, line):
         """Sends one line and returns the object that answers it, also kept in answers."""
+        # The count goes first: a line sent is a line VEXA answers, even if an interrupt ends
+        # the wait for its answer, which the next question then passes over.
+        self.line += 1
         self.process.stdin.write(line.encode("latin-1", "replace") + b"\n")
         self.process.stdin.flush()
-        self.line += 1
         answer = self.read()
         while answer.get("line") != self.line:
             answer = self.read()
@@ -110,6 +112,9 @@ class VexaKernel(Kernel):
         previous = signal.signal(signal.SIGINT, self.note_interrupt)
         try:
             self.run_lines(code)
+        except KeyboardInterrupt:
+            # One that came before this cell's own handler was in place.
+            self.interrupted = True
         finally:
             signal.signal(signal.SIGINT, previous)
         interrupted = self.interrupted

@@ -104,8 +104,17 @@ class Kernel(unittest.TestCase):
 
     def test_4_an_interrupt_stops_the_cell_between_statements(self):
         run_cell(self.client, "A=0*A")
-        msg_id = self.client.execute("A=A+1\n" * 50000 + "A=0*A")
-        time.sleep(1)
+        statements = 200000
+        msg_id = self.client.execute("A=A+1\n" * statements + "A=0*A")
+        # The interrupt comes once the cell is running, whatever the machine's pace: after the
+        # kernel says it is busy with it, and a moment for its first statements.
+        while True:
+            message = self.client.get_iopub_msg(timeout=TIMEOUT)
+            if (message["parent_header"].get("msg_id") == msg_id
+                    and message["msg_type"] == "status"
+                    and message["content"]["execution_state"] == "busy"):
+                break
+        time.sleep(0.2)
         self.manager.interrupt_kernel()
         reply = self.client.get_shell_msg(timeout=TIMEOUT)
         while reply["parent_header"].get("msg_id") != msg_id:
@@ -117,7 +126,7 @@ class Kernel(unittest.TestCase):
             values = set(a.read().split())
         self.assertEqual(len(values), 1)
         count = float(values.pop())
-        self.assertTrue(0 < count < 50000 and count == int(count), count)
+        self.assertTrue(0 < count < statements and count == int(count), count)
 
     def test_5_exit_ends_vexa_and_the_next_cell_has_a_new_one(self):
         run_cell(self.client, "A=SINX")
