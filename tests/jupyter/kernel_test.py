@@ -121,6 +121,10 @@ class Kernel(unittest.TestCase):
             reply = self.client.get_shell_msg(timeout=TIMEOUT)
         self.assertEqual(reply["content"]["ename"], "KeyboardInterrupt")
         run_cell(self.client, "SAVE")
+        # On a loaded machine the reply of the cell after an interrupt has been seen to come
+        # before its statement had run (the kernel's open fault, in the note): one more
+        # cell, and SAVE has surely run.
+        run_cell(self.client, "B=B")
         # A whole number of statements ran: A holds one value, a count short of them all.
         with open(self.path("a.dat")) as a:
             values = set(a.read().split())
