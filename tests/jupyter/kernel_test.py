@@ -105,7 +105,9 @@ class Kernel(unittest.TestCase):
     def test_4_an_interrupt_stops_the_cell_between_statements(self):
         run_cell(self.client, "A=0*A")
         statements = 200000
-        msg_id = self.client.execute("A=A+1\n" * statements + "A=0*A")
+        # Not stop_on_error: the kernel would then abort the cells sent after the interrupted one
+        # while it still had them queued.
+        msg_id = self.client.execute("A=A+1\n" * statements + "A=0*A", stop_on_error=False)
         # The interrupt comes once the cell is running, whatever the machine's pace: after the
         # kernel says it is busy with it, and a moment for its first statements.
         while True:
@@ -120,11 +122,13 @@ class Kernel(unittest.TestCase):
         while reply["parent_header"].get("msg_id") != msg_id:
             reply = self.client.get_shell_msg(timeout=TIMEOUT)
         self.assertEqual(reply["content"]["ename"], "KeyboardInterrupt")
-        # The next cell runs. (What SAVE writes right after an interrupt is not checked here:
-        # on a loaded machine it has been seen not to replace a.dat, an open fault noted with
-        # the issue.)
-        reply, _ = run_cell(self.client, "A=SINX")
-        self.assertEqual(reply["status"], "ok")
+        run_cell(self.client, "SAVE")
+        # A whole number of statements ran: A holds one value, a count short of them all.
+        with open(self.path("a.dat")) as a:
+            values = set(a.read().split())
+        self.assertEqual(len(values), 1)
+        count = float(values.pop())
+        self.assertTrue(0 < count < statements and count == int(count), count)
 
     def test_5_exit_ends_vexa_and_the_next_cell_has_a_new_one(self):
         run_cell(self.client, "A=SINX")
