@@ -23,8 +23,8 @@ struct Keyword {
 };
 
 /// Rows in the keyword table.
-inline constexpr int kKeywordCount = static_cast<int>(
-    kOperators.size() + kWaveformTables.size() + kArrayNames.size() + kCommands.size());
+inline constexpr int kKeywordCount = static_cast<int>(kOperators.size() + kWaveformTables.size() +
+                                                      kArrayNames.size() + kCommands.size());
 
 /// The rows of the operator, waveform, array and command tables, in that order.
 constexpr std::array<Keyword, kKeywordCount> make_keyword_table() {

@@ -36,7 +36,17 @@ constexpr auto kGraphicsArgument = joined_names<platform::kTerminalGraphics>();
 
 /// The options, in the order the usage lists them.
 enum class Option {
-  help, version, screen, graphics, trace, snapshot, run, eval, strict, serve, keywords
+  help,
+  version,
+  screen,
+  graphics,
+  trace,
+  snapshot,
+  run,
+  eval,
+  strict,
+  serve,
+  keywords
 };
 
 struct OptionRow {

@@ -105,8 +105,8 @@ TEST(TerminalAnswers, KeysTypedDuringTheQuestionArriveAsKeys) {
     for (int& key : keys) key = screen->read_key();
     const bool images = screen->draws_images();
     screen.reset();
-    const bool in_order = keys[0] == 'k' && keys[1] == 0 && keys[2] == kScanUp &&
-                          keys[3] == 'e' && keys[4] == 'y';
+    const bool in_order =
+        keys[0] == 'k' && keys[1] == 0 && keys[2] == kScanUp && keys[3] == 'e' && keys[4] == 'y';
     _exit(in_order && images ? 0 : 1);
   }
   std::string sent;

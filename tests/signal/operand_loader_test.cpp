@@ -110,9 +110,9 @@ TEST_F(LoadOperand, WaveformsAreTheirTablesWithZeroImaginaryParts) {
 TEST_F(LoadOperand, CodesWithoutAnOperandAreRefusedAndChangeNothing) {
   // The imaginary parts, odd codes between the temporaries, the neighbours of every range,
   // operators and commands; then every code of the waveform range without a table.
-  std::vector<TokenCode> codes = {160, 162, 164, 99, 153, 155, 157, 159, 165, 207, 209, 225,
-                                  227, 228, 299, 310, 0,   4,   9,   20,  44,  400, 420, -1,
-                                  -208, 32767};
+  std::vector<TokenCode> codes = {160, 162, 164, 99,  153, 155, 157,  159,  165,
+                                  207, 209, 225, 227, 228, 299, 310,  0,    4,
+                                  9,   20,  44,  400, 420, -1,  -208, 32767};
   for (TokenCode c = code::kFirstWaveform; c <= code::kLastWaveform; ++c) {
     if (waveform_offset(c) < 0) codes.push_back(c);
   }
