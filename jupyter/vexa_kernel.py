@@ -12,7 +12,7 @@ import signal
 import subprocess
 import sys
 
-from ipykernel.kernelapp import IPKernelApp
+import kernel_app  # before ipykernel: it keeps the kernel's start light
 from ipykernel.kernelbase import Kernel
 
 # The statements that page or wait for single keys: in a cell they would take the lines after
@@ -98,8 +98,15 @@ class VexaKernel(Kernel):
     def __init__(self, **kwargs):
         super().__init__(**kwargs)
         self.program = vexa_program()
-        self.keywords = keyword_table(self.program)
         self.vexa = Vexa(self.program)
+        self.table = None
+
+    @property
+    def keywords(self):
+        """The keyword table, asked of vexa at the first completion or inspection."""
+        if self.table is None:
+            self.table = keyword_table(self.program)
+        return self.table
 
     def do_execute(self, code, silent, store_history=True, user_expressions=None,
                    allow_stdin=False):
@@ -199,8 +206,8 @@ class VexaKernel(Kernel):
 
 if __name__ == "__main__":
     # --vexa PATH is ours: the application reads the rest.
-    if "--vexa" in sys.argv:
-        at = sys.argv.index("--vexa")
-        PROGRAM = sys.argv[at + 1]
-        del sys.argv[at:at + 2]
-    IPKernelApp.launch_instance(kernel_class=VexaKernel)
+    arguments = sys.argv[1:]
+    if arguments[:1] == ["--vexa"] and len(arguments) > 1:
+        PROGRAM = arguments[1]
+        del arguments[:2]
+    sys.exit(kernel_app.main(VexaKernel, arguments))
