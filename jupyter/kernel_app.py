@@ -82,38 +82,77 @@ def address(connection, port):
     return f"ipc://{connection['ip']}-{port}"
 
 
-def launch(kernel_class, connection_file):
-    """Runs one kernel of kernel_class on the channels of connection_file until it is shut
-    down."""
-    import zmq
+class Channels:
+    """The kernel's sockets and heartbeat, bound before anything else is imported: jupyter_client
+    connects at once and tries again only a tenth of a second later, so a kernel that is
+    listening by then has the first request waiting in its socket while its modules import."""
+
+    def __init__(self, connection_file):
+        import zmq
+        from ipykernel.heartbeat import Heartbeat
+
+        connection = read_connection(connection_file)
+        self.ports = connection["ports"]
+        self.context = zmq.Context()
+        self.sockets = {}
+        for channel, kind in (("shell", zmq.ROUTER), ("stdin", zmq.ROUTER),
+                              ("control", zmq.ROUTER), ("iopub", zmq.XPUB)):
+            socket = self.sockets[channel] = self.context.socket(kind)
+            socket.linger = 1000
+            if kind == zmq.ROUTER and hasattr(zmq, "ROUTER_HANDOVER"):
+                socket.router_handover = 1  # a client that reconnects is taken back
+            if kind == zmq.XPUB:
+                socket.setsockopt(zmq.XPUB_VERBOSE, 1)  # every client's subscription, see welcome
+            where = address(connection, self.ports[channel])
+            try:
+                socket.bind(where)
+            except zmq.ZMQError as fault:
+                self.close()
+                raise StartError(f"{channel} channel {where}: {fault}") from fault
+        self.key = connection["key"]
+        self.signature_scheme = connection["signature_scheme"]
+        # The heartbeat has a context of its own: it answers while the kernel holds the GIL.
+        self.heartbeat = Heartbeat(zmq.Context(), (connection["transport"], connection["ip"],
+                                                   self.ports["hb"]))
+        self.heartbeat.start()
+
+    def close(self):
+        if hasattr(self, "heartbeat"):
+            self.heartbeat.context.term()
+        for socket in self.sockets.values():
+            if not socket.closed:
+                socket.close()
+        self.context.term()
+
+
+def welcome(session, iopub, frames):
+    """Greets a client that subscribes to IOPub with an iopub_welcome message. A client that waits
+    for an IOPub message after its first kernel_info reply, to know it hears the kernel, then
+    has one even when its subscription came after the kernel's status messages of that reply:
+    else it would ask again a fifth of a second later."""
+    if frames and frames[0][:1] == b"\x01":
+        topic = frames[0][1:].decode("utf-8", "replace")
+        session.send(iopub, "iopub_welcome", {"subscription": topic})
+
+
+def run(kernel_class, channels):
+    """Runs one kernel of kernel_class on channels until it is shut down."""
     from ipykernel.control import ControlThread
-    from ipykernel.heartbeat import Heartbeat
     from ipykernel.iostream import IOPubThread
     from ipykernel.parentpoller import ParentPollerUnix
     from jupyter_client.session import Session
     from tornado import ioloop
     from zmq.eventloop.zmqstream import ZMQStream
 
-    connection = read_connection(connection_file)
-    ports = connection["ports"]
     log = logging.getLogger(kernel_class.__name__)
     log.addHandler(logging.StreamHandler())
     log.setLevel(logging.WARNING)
-
-    context = zmq.Context()
-    sockets = {}
-    for channel, kind in (("shell", zmq.ROUTER), ("stdin", zmq.ROUTER),
-                          ("control", zmq.ROUTER), ("iopub", zmq.PUB)):
-        sockets[channel] = context.socket(kind)
-        sockets[channel].linger = 1000
-        if kind == zmq.ROUTER and hasattr(zmq, "ROUTER_HANDOVER"):
-            sockets[channel].router_handover = 1  # a client that reconnects is taken back
-        sockets[channel].bind(address(connection, ports[channel]))
-
-    # The heartbeat has a context of its own: it answers while the kernel holds the GIL.
-    heartbeat = Heartbeat(zmq.Context(), (connection["transport"], connection["ip"], ports["hb"]))
-    heartbeat.start()
+    sockets = channels.sockets
+    session = Session(key=channels.key, signature_scheme=channels.signature_scheme,
+                      username="kernel")
     iopub_thread = IOPubThread(sockets["iopub"])
+    subscriptions = ZMQStream(sockets["iopub"], iopub_thread.io_loop)
+    subscriptions.on_recv(lambda frames: welcome(session, sockets["iopub"], frames))
     iopub_thread.start()
     control_thread = ControlThread(daemon=True)
     control_stream = ZMQStream(sockets["control"], control_thread.io_loop)
@@ -123,14 +162,12 @@ def launch(kernel_class, connection_file):
 
     # An interrupt between cells is ignored; a cell's own handler decides what one does there.
     signal.signal(signal.SIGINT, signal.SIG_IGN)
-    session = Session(key=connection["key"], signature_scheme=connection["signature_scheme"],
-                      username="kernel")
     kernel = kernel_class.instance(session=session, shell_stream=ZMQStream(sockets["shell"]),
                                    control_stream=control_stream, control_thread=control_thread,
                                    iopub_thread=iopub_thread,
                                    iopub_socket=iopub_thread.background_socket,
                                    stdin_socket=sockets["stdin"], log=log)
-    kernel.record_ports({channel + "_port": port for channel, port in ports.items()})
+    kernel.record_ports({channel + "_port": port for channel, port in channels.ports.items()})
     kernel.start()
     try:
         ioloop.IOLoop.current().start()
@@ -141,22 +178,19 @@ def launch(kernel_class, connection_file):
     iopub_thread.close()
     control_thread.stop()
     control_thread.join()
-    heartbeat.context.term()
-    for socket in sockets.values():
-        if not socket.closed:
-            socket.close()
-    context.term()
+    channels.close()
 
 
-def main(kernel_class, argv):
-    """Launches kernel_class from a kernelspec's argv: `-f CONNECTION_FILE`. Returns the exit
-    status."""
+def main(argv, kernel_class):
+    """Launches a kernel from a kernelspec's argv, `-f CONNECTION_FILE`: its channels first,
+    then the class that kernel_class() imports. Returns the exit status."""
     if len(argv) != 2 or argv[0] != "-f":
         print("usage: -f CONNECTION_FILE", file=sys.stderr)
         return 2
     try:
-        launch(kernel_class, argv[1])
+        channels = Channels(argv[1])
     except StartError as fault:
         print(fault, file=sys.stderr)
         return 1
+    run(kernel_class(), channels)
     return 0

@@ -20,7 +20,8 @@ from ipykernel.kernelbase import Kernel
 INTERACTIVE = ("HELP", "FILE")
 
 
-# --vexa PATH on the kernel's command line (the build tree's kernel names its own vexa).
+# --vexa PATH on the kernel's command line (the build tree's kernel names its own vexa), set by
+# start_kernel.py.
 PROGRAM = None
 
 
@@ -202,12 +203,3 @@ class VexaKernel(Kernel):
     def do_shutdown(self, restart):
         self.vexa.close()
         return {"status": "ok", "restart": restart}
-
-
-if __name__ == "__main__":
-    # --vexa PATH is ours: the application reads the rest.
-    arguments = sys.argv[1:]
-    if arguments[:1] == ["--vexa"] and len(arguments) > 1:
-        PROGRAM = arguments[1]
-        del arguments[:2]
-    sys.exit(kernel_app.main(VexaKernel, arguments))
