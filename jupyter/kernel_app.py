@@ -5,11 +5,12 @@ and runs the kernel's loop.
 IPKernelApp brings in what a kernel of another language never uses: IPython's InteractiveShell,
 its terminal and completer (jedi, prompt_toolkit), the debugger, the display hooks. The Kernel
 base itself needs few modules, but the packages it comes from import most of that in their
-__init__: importing this module first leaves those __init__ files to the first use of a name
-they define, and so a kernel starts in a fraction of the time.
+__init__: importing this module first leaves those __init__ files out of the kernel's start
+(see DeferredInits), and so a kernel starts in a fraction of the time.
 """
 
 import importlib
+import importlib.abc
 import importlib.util
 import json
 import logging
@@ -17,40 +18,81 @@ import os
 import signal
 import sys
 
+
+class Imported(importlib.abc.Loader):
+    """Gives a module that is already there, as it is: the one its package's __init__ has just
+    imported while an import of it was being found."""
+
+    def __init__(self, module):
+        self.module = module
+        self.spec = module.__spec__
+
+    def create_module(self, spec):
+        return self.module
+
+    def exec_module(self, module):
+        module.__spec__ = self.spec  # the import set the spec it found
+
+
+class DeferredInits(importlib.abc.MetaPathFinder):
+    """Packages whose __init__ has not run. While the kernel starts, their submodules import
+    without it. Once it has started, the first import of any other of their submodules, or the
+    first use of a name that only the __init__ defines, runs it first: from then on they import
+    as they always do, in the order their own __init__ gives."""
+
+    def __init__(self, names):
+        self.packages = {}
+        self.starting = True
+        for name in names:
+            self.defer(name)
+        sys.meta_path.insert(0, self)
+
+    def defer(self, name):
+        if name in sys.modules:
+            return
+        spec = importlib.util.find_spec(name)
+        if spec is None or spec.submodule_search_locations is None:
+            return  # not there, or not a package: the ordinary import says so where it is needed
+        package = importlib.util.module_from_spec(spec)
+        package.__getattr__ = lambda attribute: self.name_in(name, attribute)
+        self.packages[name] = package
+        sys.modules[name] = package
+
+    def name_in(self, name, attribute):
+        if self.starting:
+            # The names these packages' __init__ takes from their _version, and their
+            # submodules, are there without it.
+            if importlib.util.find_spec(f"{name}._version") is not None:
+                version = importlib.import_module(f"{name}._version")
+                if hasattr(version, attribute):
+                    return getattr(version, attribute)
+            if importlib.util.find_spec(f"{name}.{attribute}") is not None:
+                return importlib.import_module(f"{name}.{attribute}")
+        self.complete(name)
+        return getattr(sys.modules[name], attribute)
+
+    def complete(self, name):
+        """Runs the package's __init__ if it has not run."""
+        package = self.packages.pop(name, None)
+        if package is not None:
+            del package.__getattr__
+            package.__spec__.loader.exec_module(package)
+
+    def started(self):
+        self.starting = False
+
+    def find_spec(self, fullname, path, target=None):
+        top = fullname.partition(".")[0]
+        if self.starting or top not in self.packages:
+            return None
+        self.complete(top)
+        if fullname in sys.modules:
+            return importlib.util.spec_from_loader(fullname, Imported(sys.modules[fullname]))
+        return None  # the ordinary finders find it
+
+
 # Packages whose __init__ imports much more than the Kernel base needs of them.
-DEFERRED = ("IPython", "ipykernel", "jupyter_client")
-
-
-def defer_init(name):
-    """Registers package `name` so that its submodules import without running its __init__,
-    which then runs at the first use of a name that is neither a submodule nor its version's."""
-    if name in sys.modules:
-        return
-    spec = importlib.util.find_spec(name)
-    if spec is None or spec.submodule_search_locations is None:
-        return  # not there, or not a package: the ordinary import says so where it is needed
-    package = importlib.util.module_from_spec(spec)
-
-    def rest_of(attribute):
-        # The names of _version are those the packages' __init__ takes from it; a submodule is
-        # what the package would give once imported.
-        for module in (f"{name}._version", f"{name}.{attribute}"):
-            if importlib.util.find_spec(module) is not None:
-                found = importlib.import_module(module)
-                if module == f"{name}.{attribute}":
-                    return found
-                if hasattr(found, attribute):
-                    return getattr(found, attribute)
-        del package.__getattr__
-        spec.loader.exec_module(package)
-        return getattr(package, attribute)
-
-    package.__getattr__ = rest_of
-    sys.modules[name] = package
-
-
-for _name in DEFERRED:
-    defer_init(_name)
+DEFERRED = DeferredInits(("IPython", "ipykernel", "jupyter_client"))
 
 
 class StartError(Exception):
@@ -125,34 +167,58 @@ class Channels:
         self.context.term()
 
 
-def welcome(session, iopub, frames):
-    """Greets a client that subscribes to IOPub with an iopub_welcome message. A client that waits
-    for an IOPub message after its first kernel_info reply, to know it hears the kernel, then
-    has one even when its subscription came after the kernel's status messages of that reply:
-    else it would ask again a fifth of a second later."""
-    if frames and frames[0][:1] == b"\x01":
-        topic = frames[0][1:].decode("utf-8", "replace")
-        session.send(iopub, "iopub_welcome", {"subscription": topic})
+def welcoming_iopub(session, socket):
+    """ipykernel's IOPubThread on the XPUB socket, greeting each client that subscribes with an
+    iopub_welcome message. A client that waits for an IOPub message after its first kernel_info
+    reply, to know that it hears the kernel, then has one even when its subscription came after
+    the kernel's status messages of that reply: else it would ask again a fifth of a second
+    later."""
+    import zmq
+    from ipykernel.iostream import IOPubThread
+    from tornado.ioloop import IOLoop
+
+    class WelcomingIOPub(IOPubThread):
+        def __init__(self, socket):
+            super().__init__(socket)
+            self.signals = socket.getsockopt(zmq.FD)
+            self.io_loop.add_handler(self.signals, self.greet, IOLoop.READ)
+
+        def stop(self):
+            # The loop closes what it watches when it ends, and this descriptor is the socket's.
+            self.io_loop.add_callback(self.io_loop.remove_handler, self.signals)
+            super().stop()
+
+        def _really_send(self, *args, **kwargs):
+            super()._really_send(*args, **kwargs)
+            # A send can take in a subscription without the socket's descriptor waking the loop.
+            self.greet()
+
+        def greet(self, *_):
+            while not self.closed and self.socket.getsockopt(zmq.EVENTS) & zmq.POLLIN:
+                frame = self.socket.recv(zmq.NOBLOCK)
+                if frame[:1] == b"\x01":  # a subscription, not its end
+                    session.send(self.socket, "iopub_welcome",
+                                 {"subscription": frame[1:].decode("utf-8", "replace")})
+
+    return WelcomingIOPub(socket)
 
 
 def run(kernel_class, channels):
     """Runs one kernel of kernel_class on channels until it is shut down."""
     from ipykernel.control import ControlThread
-    from ipykernel.iostream import IOPubThread
     from ipykernel.parentpoller import ParentPollerUnix
     from jupyter_client.session import Session
     from tornado import ioloop
     from zmq.eventloop.zmqstream import ZMQStream
 
+    DEFERRED.started()  # what the kernel needs is there: anything more imports in full
     log = logging.getLogger(kernel_class.__name__)
     log.addHandler(logging.StreamHandler())
     log.setLevel(logging.WARNING)
     sockets = channels.sockets
     session = Session(key=channels.key, signature_scheme=channels.signature_scheme,
                       username="kernel")
-    iopub_thread = IOPubThread(sockets["iopub"])
-    subscriptions = ZMQStream(sockets["iopub"], iopub_thread.io_loop)
-    subscriptions.on_recv(lambda frames: welcome(session, sockets["iopub"], frames))
+    iopub_thread = welcoming_iopub(session, sockets["iopub"])
     iopub_thread.start()
     control_thread = ControlThread(daemon=True)
     control_stream = ZMQStream(sockets["control"], control_thread.io_loop)

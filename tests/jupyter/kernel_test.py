@@ -4,7 +4,9 @@ tree's kernelspec, and the lab sheet in docs/ executed by nbclient as `jupyter n
 Debian's jupyter-client, python3-ipykernel, python3-nbclient and jupyter-nbconvert."""
 
 import base64
+import json
 import os
+import subprocess
 import sys
 import tempfile
 import time
@@ -21,6 +23,8 @@ os.environ["JUPYTER_PATH"] = os.path.join(BUILD, "jupyter")
 try:
     import nbclient
     import nbformat
+    import psutil
+    from jupyter_client import BlockingKernelClient
     from jupyter_client.manager import start_new_kernel
     from nbconvert import HTMLExporter
 except ImportError as missing:
@@ -28,6 +32,7 @@ except ImportError as missing:
     sys.exit(77)
 
 TIMEOUT = 60
+KERNEL_FOLDER = os.path.join(BUILD, "jupyter", "kernels", "vexa")
 
 
 def run_cell(client, code):
@@ -146,6 +151,86 @@ class Kernel(unittest.TestCase):
         reply, _ = run_cell(self.client, "SAVE")
         self.assertEqual(reply["status"], "ok")
         self.assertEqual(first_value(self.path("a.dat")), "0.000000E+000")
+
+
+class Launch(unittest.TestCase):
+    """The kernel's own application: what IPKernelApp did for it, it must still do."""
+
+    def test_a_second_client_is_welcomed_an_idle_interrupt_is_ignored_and_shutdown_is_clean(self):
+        folder = tempfile.mkdtemp(dir=SCRATCH.name)
+        manager, first = start_new_kernel(kernel_name="vexa", cwd=folder, startup_timeout=TIMEOUT)
+        kernel = psutil.Process(manager.provisioner.process.pid)
+        try:
+            # A client of its own (its own session and so its own identity on the shell channel).
+            second = BlockingKernelClient()
+            second.load_connection_file(manager.connection_file)
+            second.start_channels()
+            welcome = second.get_iopub_msg(timeout=TIMEOUT)
+            self.assertEqual((welcome["msg_type"], welcome["content"]), ("iopub_welcome", {"subscription": ""}))
+            manager.interrupt_kernel()  # between cells: nothing to stop
+            time.sleep(0.2)
+            self.assertTrue(manager.is_alive())
+            for client in (first, second):
+                reply, outputs = run_cell(client, "A=SINX")
+                self.assertEqual(reply["status"], "ok")
+                self.assertEqual(len(of_type(outputs, "display_data")), 1)
+            second.stop_channels()
+            [vexa] = kernel.children()
+            process = manager.provisioner.process
+            manager.shutdown_kernel(now=False)
+            # The kernel ended by itself (not killed after the manager's wait) and ended its VEXA.
+            self.assertEqual(process.returncode, 0)
+            self.assertFalse(vexa.is_running())
+        finally:
+            first.stop_channels()
+            if manager.has_kernel:
+                manager.shutdown_kernel(now=True)
+
+    def test_the_kernel_imports_no_shell_and_the_packages_it_passes_over_still_import(self):
+        check = """import sys
+sys.path.insert(0, sys.argv[1])
+import kernel_app, vexa_kernel
+shell = ("IPython.core.interactiveshell", "IPython.terminal", "jedi", "prompt_toolkit",
+         "ipykernel.kernelapp", "ipykernel.ipkernel", "jupyter_client.manager")
+print(sorted(name for name in shell if name in sys.modules))
+kernel_app.DEFERRED.started()  # as the kernel's start ends
+import ipykernel, IPython
+from jupyter_client import KernelManager
+from ipykernel import kernelapp
+print(ipykernel.__version__ == ipykernel._version.__version__, callable(IPython.get_ipython),
+      KernelManager.__name__, kernelapp.IPKernelApp.__name__)
+"""
+        run = subprocess.run(["/usr/bin/python3", "-c", check, KERNEL_FOLDER], capture_output=True,
+                             text=True, timeout=TIMEOUT)
+        self.assertEqual(run.stdout, "[]\nTrue True KernelManager IPKernelApp\n", run.stderr)
+
+    def test_a_command_line_or_connection_file_it_cannot_start_from_says_why(self):
+        good = {"shell_port": 5001, "iopub_port": 5002, "stdin_port": 5003, "control_port": 5004,
+                "hb_port": 5005, "ip": "127.0.0.1", "transport": "tcp", "key": "k",
+                "signature_scheme": "hmac-sha256"}
+        missing = os.path.join(SCRATCH.name, "none.json")
+        cases = (  # (arguments, or a connection file's text), status, the start of its message
+            (["--vexa"], 2, "usage: -f CONNECTION_FILE"),
+            (["-f", missing, "more"], 2, "usage: -f CONNECTION_FILE"),
+            (["-f", missing], 1, f"connection file {missing}: [Errno 2]"),
+            ("{not json", 1, "connection file"),
+            (json.dumps(dict(good, shell_port="x")), 1, "connection file"),
+            (json.dumps({k: v for k, v in good.items() if k != "hb_port"}), 1, "connection file"),
+            (json.dumps(dict(good, control_port=70000)), 1, "connection file"),
+            (json.dumps(dict(good, transport="udp")), 1, "connection file"),
+        )
+        for arguments, status, message in cases:
+            with self.subTest(arguments=arguments):
+                if isinstance(arguments, str):
+                    path = os.path.join(SCRATCH.name, "connection.json")
+                    with open(path, "w") as connection:
+                        connection.write(arguments)
+                    arguments = ["-f", path]
+                run = subprocess.run(["/usr/bin/python3", os.path.join(KERNEL_FOLDER, "start_kernel.py")]
+                                     + arguments, capture_output=True, text=True, timeout=TIMEOUT)
+                self.assertEqual(run.returncode, status, run.stderr)
+                self.assertTrue(run.stderr.startswith(message), run.stderr)
+                self.assertEqual(run.stderr.count("\n"), 1, run.stderr)  # one line, no traceback
 
 
 class LabSheet(unittest.TestCase):
