@@ -46,6 +46,11 @@ class Vexa:
         self.line = 0
         self.answers = []  # of the cell being run
 
+    def send(self, line):
+        self.line += 1
+        self.process.stdin.write(line.encode("latin-1", "replace") + b"\n")
+        self.process.stdin.flush()
+
     def read(self):
         text = self.process.stdout.readline()
         if not text:
@@ -56,9 +61,7 @@ class Vexa:
         """Sends one line and returns the object that answers it, also kept in answers."""
         # The count goes first: a line sent is a line VEXA answers, even if an interrupt ends
         # the wait for its answer, which the next question then passes over.
-        self.line += 1
-        self.process.stdin.write(line.encode("latin-1", "replace") + b"\n")
-        self.process.stdin.flush()
+        self.send(line)
         answer = self.read()
         while answer.get("line") != self.line:
             answer = self.read()
@@ -100,6 +103,9 @@ class VexaKernel(Kernel):
         super().__init__(**kwargs)
         self.program = vexa_program()
         self.vexa = Vexa(self.program)
+        # A first picture takes nearly twice as long as later ones: VEXA draws one while the
+        # kernel waits for its client to be ready, and the first cell passes over its answer.
+        self.vexa.send(json.dumps({"picture": "png"}))
         self.table = None
 
     @property
