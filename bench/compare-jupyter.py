@@ -14,8 +14,10 @@ lightest kernel on ipykernel's Kernel base, started by the VEXA kernel's own lau
 cell does nothing: jupyter_client's start itself (it connects before the kernel listens and
 tries again 0.1 to 0.2 s later, then waits until IOPub has been quiet for 0.2 s) is most of it.
 The last row is ipykernel's own application (IPKernelApp) with a first cell that does nothing.
-A second table splits each start into kernel start to ready (start_new_kernel returns: the
-kernel_info reply came and IOPub is quiet) and ready to the first cell's reply.
+A second table splits each start: to the kernel heard (its kernel_info reply and an IOPub
+message have come: a kernel that answers before the client's IOPub subscription reaches it is
+asked again 0.2 s later), to ready (what start_new_kernel waits for: IOPub quiet for 0.2 s), and
+to the first cell's reply.
 
 python3-numpy and python3-matplotlib are measuring tools only.
 
@@ -98,14 +100,26 @@ def timed_cell(client, code):
 
 
 def one_round(kernel, first, ten, folder):
-    from jupyter_client.manager import start_new_kernel
+    """The start to the first cell's reply, the cell of ten, the start to ready and the start to
+    the kernel heard (its kernel_info reply and an IOPub message came), in seconds."""
+    from jupyter_client.manager import KernelManager
+
+    # What start_new_kernel does, with the moment the client hears the kernel noted.
     start = time.perf_counter()
-    manager, client = start_new_kernel(kernel_name=kernel, cwd=folder, startup_timeout=120)
+    manager = KernelManager(kernel_name=kernel)
+    manager.start_kernel(cwd=folder)
+    client = manager.client()
+    heard = []
+    handle_reply = client._handle_kernel_info_reply
+    client._handle_kernel_info_reply = lambda message: (heard.append(time.perf_counter() - start),
+                                                        handle_reply(message))
     try:
+        client.start_channels()
+        client.wait_for_ready(timeout=120)
         ready = time.perf_counter() - start
         timed_cell(client, first)
         started = time.perf_counter() - start
-        return started, timed_cell(client, ten), ready
+        return started, timed_cell(client, ten), ready, heard[0]
     finally:
         client.stop_channels()
         manager.shutdown_kernel(now=True)
@@ -123,8 +137,8 @@ def main():
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     os.sched_setaffinity(0, {args.cpu})
-    # started, cell, ready of each round
-    times = {name: ([], [], []) for name, *_ in KERNELS}
+    # started, cell, ready, heard of each round
+    times = {name: ([], [], [], []) for name, *_ in KERNELS}
     with tempfile.TemporaryDirectory() as folder:
         floor_kernelspec(build, os.path.join(folder, "floor"))
         os.environ["JUPYTER_PATH"] = os.pathsep.join([os.path.join(build, "jupyter"),
@@ -150,13 +164,15 @@ def main():
         print(f"| start to the first cell's reply, {label} | {median(name, 0) * 1000:.1f} ms | "
               f"{python * 1000:.1f} ms | {median(name, 0) / python:.3f} | - | - |")
     print()
-    print(f"| kernel (medians of {args.rounds}) | start to ready | ready to the first cell's reply |")
-    print("|---|---|---|")
+    print(f"| kernel (medians of {args.rounds}) | start to the kernel heard | heard to ready "
+          f"(IOPub quiet) | ready to the first cell's reply |")
+    print("|---|---|---|---|")
     for name, *_ in KERNELS:
-        ready = times[name][2]
-        first = [started - at for started, at in zip(times[name][0], ready)]
-        print(f"| {name} | {statistics.median(ready) * 1000:.1f} ms | "
-              f"{statistics.median(first) * 1000:.1f} ms |")
+        started, _, ready, heard = times[name]
+        quiet = [at - was for at, was in zip(ready, heard)]
+        first = [done - at for done, at in zip(started, ready)]
+        print(f"| {name} | {statistics.median(heard) * 1000:.1f} ms | {statistics.median(quiet) * 1000:.1f} ms"
+              f" | {statistics.median(first) * 1000:.1f} ms |")
 
 
 if __name__ == "__main__":
