@@ -1,6 +1,7 @@
 """The VEXA kernel as Jupyter runs it: started by jupyter_client's KernelManager from the build
 tree's kernelspec, and the lab sheet in docs/ executed by nbclient as `jupyter nbconvert
---execute` would. Arguments: the build tree, the source tree. Status 77 (skipped) without
+--execute` would, and the kernel that vexa --install-kernel installs. Arguments: the build
+tree, the source tree, cmake (for an installation to install from). Status 77 (skipped) without
 Debian's jupyter-client, python3-ipykernel, python3-nbclient and jupyter-nbconvert."""
 
 import base64
@@ -12,7 +13,7 @@ import tempfile
 import time
 import unittest
 
-BUILD, SOURCE = sys.argv[1], sys.argv[2]
+BUILD, SOURCE, CMAKE = sys.argv[1], sys.argv[2], sys.argv[3]
 SCRATCH = tempfile.TemporaryDirectory()
 for variable, folder in (("JUPYTER_RUNTIME_DIR", "runtime"), ("IPYTHONDIR", "ipython"),
                          ("XDG_CONFIG_HOME", "config"), ("JUPYTER_CONFIG_DIR", "jconfig"),
@@ -231,6 +232,109 @@ print(ipykernel.__version__ == ipykernel._version.__version__, callable(IPython.
                 self.assertEqual(run.returncode, status, run.stderr)
                 self.assertTrue(run.stderr.startswith(message), run.stderr)
                 self.assertEqual(run.stderr.count("\n"), 1, run.stderr)  # one line, no traceback
+
+
+class InstallKernel(unittest.TestCase):
+    """vexa --install-kernel: where Jupyter looks for the user's kernels, a kernel there that
+    runs, and what it refuses."""
+
+    @classmethod
+    def setUpClass(cls):
+        # An installation, as cmake --install makes it: its vexa finds the kernel beside it.
+        cls.prefix = tempfile.mkdtemp(dir=SCRATCH.name)
+        subprocess.run([CMAKE, "--install", BUILD, "--prefix", cls.prefix], check=True,
+                       capture_output=True, timeout=TIMEOUT)
+        cls.vexa = os.path.join(cls.prefix, "bin", "vexa")
+
+    def install(self, environment, program=None):
+        return subprocess.run([program or self.vexa, "--install-kernel"], capture_output=True,
+                              text=True, env=environment, timeout=TIMEOUT)
+
+    def environment(self, **variables):
+        """This test's variables, without those that name Jupyter's folders unless given."""
+        environment = {name: value for name, value in os.environ.items()
+                       if name not in ("JUPYTER_DATA_DIR", "XDG_DATA_HOME", "HOME", "JUPYTER_PATH")}
+        environment.update(variables)
+        return environment
+
+    def jupyter_finds(self, environment):
+        """The vexa kernel's folder as Jupyter's own kernelspec lookup finds it there."""
+        find = ("from jupyter_client.kernelspec import KernelSpecManager; "
+                "print(KernelSpecManager().find_kernel_specs().get('vexa'))")
+        run = subprocess.run(["/usr/bin/python3", "-c", find], capture_output=True, text=True,
+                             env=environment, timeout=TIMEOUT, check=True)
+        return run.stdout.strip()
+
+    def test_it_installs_where_jupyter_looks_and_the_kernel_runs_this_vexa(self):
+        home = tempfile.mkdtemp(dir=SCRATCH.name)
+        cases = (  # the variables, the folder Jupyter looks in
+            ({"HOME": home}, f"{home}/.local/share/jupyter"),
+            ({"HOME": home, "XDG_DATA_HOME": f"{home}/xdg"}, f"{home}/xdg/jupyter"),
+            ({"HOME": home, "XDG_DATA_HOME": "relative"}, f"{home}/.local/share/jupyter"),
+            ({"HOME": home, "XDG_DATA_HOME": f"{home}/xdg", "JUPYTER_DATA_DIR": f"{home}/jd"},
+             f"{home}/jd"),
+        )
+        for variables, data in cases:
+            with self.subTest(variables=variables):
+                environment = self.environment(**variables)
+                run = self.install(environment)
+                folder = os.path.join(data, "kernels", "vexa")
+                self.assertEqual((run.returncode, run.stdout, run.stderr),
+                                 (0, f"installed the Jupyter kernel vexa in {folder}\n", ""))
+                self.assertEqual(self.jupyter_finds(environment), folder)
+                with open(os.path.join(folder, "kernel.json")) as spec:
+                    argv = json.load(spec)["argv"]
+                self.assertEqual(argv[argv.index("--vexa") + 1], self.vexa)
+        # The last one's kernel, started by jupyter_client from the user's folder, runs a cell.
+        os.environ["JUPYTER_DATA_DIR"], saved = f"{home}/jd", os.environ["JUPYTER_DATA_DIR"]
+        os.environ["JUPYTER_PATH"], build_path = "", os.environ["JUPYTER_PATH"]
+        try:
+            manager, client = start_new_kernel(kernel_name="vexa", cwd=home, startup_timeout=TIMEOUT)
+            try:
+                self.assertEqual(manager.kernel_spec.resource_dir, f"{home}/jd/kernels/vexa")
+                reply, outputs = run_cell(client, "A=SINX")
+                self.assertEqual(reply["status"], "ok")
+                self.assertEqual(len(of_type(outputs, "display_data")), 1)
+            finally:
+                client.stop_channels()
+                manager.shutdown_kernel(now=True)
+        finally:
+            os.environ["JUPYTER_DATA_DIR"], os.environ["JUPYTER_PATH"] = saved, build_path
+
+    def test_a_second_install_replaces_the_files_and_not_what_a_link_there_points_to(self):
+        data = tempfile.mkdtemp(dir=SCRATCH.name)
+        folder = os.path.join(data, "kernels", "vexa")
+        os.makedirs(folder)
+        elsewhere = os.path.join(data, "not-a-kernel.json")
+        with open(elsewhere, "w") as other:
+            other.write("kept")
+        os.symlink(elsewhere, os.path.join(folder, "kernel.json"))
+        # The build tree's vexa, this time: its kernel is the build tree's.
+        run = self.install(self.environment(JUPYTER_DATA_DIR=data), os.path.join(BUILD, "vexa"))
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertFalse(os.path.islink(os.path.join(folder, "kernel.json")))
+        with open(elsewhere) as other:
+            self.assertEqual(other.read(), "kept")
+        for name in ("start_kernel.py", "kernel_app.py", "vexa_kernel.py"):
+            with open(os.path.join(folder, name)) as installed, \
+                    open(os.path.join(SOURCE, "jupyter", name)) as source:
+                self.assertEqual(installed.read(), source.read(), name)
+        self.assertEqual(sorted(os.listdir(folder)),  # no file left half-written beside them
+                         ["kernel.json", "kernel_app.py", "start_kernel.py", "vexa_kernel.py"])
+
+    def test_a_folder_it_cannot_name_or_make_is_refused_with_why(self):
+        cases = (  # the variables, the message
+            ({"JUPYTER_DATA_DIR": "relative", "HOME": "/tmp"},
+             "JUPYTER_DATA_DIR is not an absolute path: relative"),
+            ({}, "HOME is not set: no folder for the user's Jupyter kernels"),
+            ({"JUPYTER_DATA_DIR": "/proc/none"},
+             "cannot make /proc/none/kernels/vexa: No such file or directory"),
+        )
+        for variables, message in cases:
+            with self.subTest(variables=variables):
+                run = self.install(self.environment(**variables))
+                self.assertEqual((run.returncode, run.stdout, run.stderr),
+                                 (1, "", f"vexa: --install-kernel: {message}\n"))
 
 
 class LabSheet(unittest.TestCase):
