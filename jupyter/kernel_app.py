@@ -125,9 +125,10 @@ def address(connection, port):
 
 
 class Channels:
-    """The kernel's sockets and heartbeat, bound before anything else is imported: jupyter_client
-    connects at once and tries again only a tenth of a second later, so a kernel that is
-    listening by then has the first request waiting in its socket while its modules import."""
+    """The kernel's sockets and heartbeat, bound before anything else is imported. The client
+    connects as soon as it has started the kernel, too early for any kernel, and tries again 0.1
+    to 0.2 s later: a kernel listening by then has its first request waiting in its socket while
+    its modules import, even on a slow machine."""
 
     def __init__(self, connection_file):
         import zmq
@@ -144,7 +145,8 @@ class Channels:
             if kind == zmq.ROUTER and hasattr(zmq, "ROUTER_HANDOVER"):
                 socket.router_handover = 1  # a client that reconnects is taken back
             if kind == zmq.XPUB:
-                socket.setsockopt(zmq.XPUB_VERBOSE, 1)  # every client's subscription, see welcome
+                # Every client's subscription comes through, to be greeted (welcoming_iopub).
+                socket.setsockopt(zmq.XPUB_VERBOSE, 1)
             where = address(connection, self.ports[channel])
             try:
                 socket.bind(where)
@@ -226,8 +228,6 @@ def run(kernel_class, channels):
     if int(os.environ.get("JPY_PARENT_PID") or 0) > 1:
         ParentPollerUnix().start()  # the kernel ends with the program that started it
 
-    # An interrupt between cells is ignored; a cell's own handler decides what one does there.
-    signal.signal(signal.SIGINT, signal.SIG_IGN)
     kernel = kernel_class.instance(session=session, shell_stream=ZMQStream(sockets["shell"]),
                                    control_stream=control_stream, control_thread=control_thread,
                                    iopub_thread=iopub_thread,
@@ -250,6 +250,9 @@ def run(kernel_class, channels):
 def main(argv, kernel_class):
     """Launches a kernel from a kernelspec's argv, `-f CONNECTION_FILE`: its channels first,
     then the class that kernel_class() imports. Returns the exit status."""
+    # An interrupt while the kernel starts or between cells is ignored; a cell's own handler
+    # decides what one does there.
+    signal.signal(signal.SIGINT, signal.SIG_IGN)
     if len(argv) != 2 or argv[0] != "-f":
         print("usage: -f CONNECTION_FILE", file=sys.stderr)
         return 2
