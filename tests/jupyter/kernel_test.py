@@ -342,7 +342,9 @@ class LabSheet(unittest.TestCase):
         with open(os.path.join(SOURCE, "docs", "lab_sheet.ipynb")) as sheet:
             notebook = nbformat.read(sheet, as_version=4)
         folder = tempfile.mkdtemp(dir=SCRATCH.name)
-        nbclient.NotebookClient(notebook, timeout=TIMEOUT, kernel_name="vexa", allow_errors=True,
+        # As `jupyter nbconvert --execute` runs it: an error stops the sheet but in a cell
+        # tagged raises-exception.
+        nbclient.NotebookClient(notebook, timeout=TIMEOUT, kernel_name="vexa",
                                 resources={"metadata": {"path": folder}}).execute()
         outputs = [cell.get("outputs", []) for cell in notebook.cells if cell.cell_type == "code"]
         images = sum("image/png" in o.get("data", {}) for cell in outputs for o in cell)
