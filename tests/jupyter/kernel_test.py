@@ -354,7 +354,8 @@ class LabSheet(unittest.TestCase):
         self.assertEqual(errors, ["A=SIN: FUNCTION NOT FOUND"])
         self.assertEqual(written, ["wrote a.dat b.dat c.dat ia.dat ib.dat ic.dat\n"])
         html, _ = HTMLExporter().from_notebook_node(notebook)
-        self.assertIn("data:image/png;base64,", html)
+        # Each cell's picture, drawn from its SVG (the template's own CSS holds a PNG of its own).
+        self.assertEqual(html.count('class="jp-RenderedSVG'), len(outputs))
 
 
 if __name__ == "__main__":
