@@ -10,9 +10,8 @@ import os
 import shutil
 import signal
 import subprocess
-import sys
 
-import kernel_app  # before ipykernel: it keeps the kernel's start light
+import kernel_app  # noqa: F401 (first: it keeps the imports of ipykernel below light)
 from ipykernel.kernelbase import Kernel
 
 # The statements that page or wait for single keys: in a cell they would take the lines after
