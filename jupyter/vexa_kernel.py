@@ -10,9 +10,8 @@ import os
 import shutil
 import signal
 import subprocess
-import sys
 
-from ipykernel.kernelapp import IPKernelApp
+import kernel_app  # noqa: F401 (first: it keeps the imports of ipykernel below light)
 from ipykernel.kernelbase import Kernel
 
 # The statements that page or wait for single keys: in a cell they would take the lines after
@@ -20,7 +19,8 @@ from ipykernel.kernelbase import Kernel
 INTERACTIVE = ("HELP", "FILE")
 
 
-# --vexa PATH on the kernel's command line (the build tree's kernel names its own vexa).
+# --vexa PATH on the kernel's command line (the build tree's kernel names its own vexa), set by
+# start_kernel.py.
 PROGRAM = None
 
 
@@ -45,6 +45,11 @@ class Vexa:
         self.line = 0
         self.answers = []  # of the cell being run
 
+    def send(self, line):
+        self.line += 1
+        self.process.stdin.write(line.encode("latin-1", "replace") + b"\n")
+        self.process.stdin.flush()
+
     def read(self):
         text = self.process.stdout.readline()
         if not text:
@@ -55,9 +60,7 @@ class Vexa:
         """Sends one line and returns the object that answers it, also kept in answers."""
         # The count goes first: a line sent is a line VEXA answers, even if an interrupt ends
         # the wait for its answer, which the next question then passes over.
-        self.line += 1
-        self.process.stdin.write(line.encode("latin-1", "replace") + b"\n")
-        self.process.stdin.flush()
+        self.send(line)
         answer = self.read()
         while answer.get("line") != self.line:
             answer = self.read()
@@ -98,8 +101,18 @@ class VexaKernel(Kernel):
     def __init__(self, **kwargs):
         super().__init__(**kwargs)
         self.program = vexa_program()
-        self.keywords = keyword_table(self.program)
         self.vexa = Vexa(self.program)
+        # A first picture takes nearly twice as long as later ones: VEXA draws one while the
+        # kernel waits for its client to be ready, and the first cell passes over its answer.
+        self.vexa.send(json.dumps({"picture": "png"}))
+        self.table = None
+
+    @property
+    def keywords(self):
+        """The keyword table, asked of vexa at the first completion or inspection."""
+        if self.table is None:
+            self.table = keyword_table(self.program)
+        return self.table
 
     def do_execute(self, code, silent, store_history=True, user_expressions=None,
                    allow_stdin=False):
@@ -195,12 +208,3 @@ class VexaKernel(Kernel):
     def do_shutdown(self, restart):
         self.vexa.close()
         return {"status": "ok", "restart": restart}
-
-
-if __name__ == "__main__":
-    # --vexa PATH is ours: the application reads the rest.
-    if "--vexa" in sys.argv:
-        at = sys.argv.index("--vexa")
-        PROGRAM = sys.argv[at + 1]
-        del sys.argv[at:at + 2]
-    IPKernelApp.launch_instance(kernel_class=VexaKernel)

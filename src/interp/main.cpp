@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "interp/kernel_install.h"
 #include "interp/keyword_listing.h"
 #include "interp/main_loop.h"
 #include "interp/options.h"
@@ -76,6 +77,7 @@ int run(const vexa::Options& options) {
   // VEXA's variables are read here, once, and the options win over them.
   platform::set_settings(vexa::apply_options(options, platform::settings_from_environment()));
   if (options.keywords) return list_keywords();
+  if (options.install_kernel) return vexa::install_kernel();
   // A trace or snapshot never replaces an input of the run (standard input stands for --run=-).
   const std::string run_file = options.run == "-" ? "" : options.run;
   if (const auto refused = vexa::refused_output(platform::settings(), run_file)) {

@@ -46,7 +46,8 @@ enum class Option {
   eval,
   strict,
   serve,
-  keywords
+  keywords,
+  install_kernel
 };
 
 struct OptionRow {
@@ -57,7 +58,7 @@ struct OptionRow {
   char letter = '\0';    // its short form; '\0' for none
 };
 
-constexpr std::array<OptionRow, 11> kOptionRows{{
+constexpr std::array<OptionRow, 12> kOptionRows{{
     {Option::help, "help", nullptr, "show this help and end", 'h'},
     {Option::version, "version", nullptr, "show the name and version and end", 'V'},
     {Option::screen, "screen", kScreenArgument.data(),
@@ -79,6 +80,8 @@ constexpr std::array<OptionRow, 11> kOptionRows{{
      "serve a program: statement lines on standard\ninput, one JSON object a line on standard\n"
      "output (see vexa(1))"},
     {Option::keywords, "keywords", nullptr, "list the keywords with their help lines and end"},
+    {Option::install_kernel, "install-kernel", nullptr,
+     "install the Jupyter kernel for this user, in\nJupyter's data folder, and end"},
 }};
 
 // Each option's row stands at the option's place in the enumeration.
@@ -253,6 +256,9 @@ CommandLine read_command_line(int argc, char** argv) {
         break;
       case Option::keywords:
         line.options.keywords = true;
+        break;
+      case Option::install_kernel:
+        line.options.install_kernel = true;
         break;
     }
   }

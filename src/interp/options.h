@@ -22,6 +22,8 @@ struct Options {
   bool strict = false;    ///< --strict: the first failed statement ends the run with status 1
   bool serve = false;     ///< --serve: the machine interface on standard input and output
   bool keywords = false;  ///< --keywords: list the keywords with their help lines and end
+  /// --install-kernel: install the Jupyter kernel for the user who runs it and end
+  bool install_kernel = false;
 
   /// Whether the statements come from the command line (--run or --eval), not the keyboard.
   bool scripted() const { return !run.empty() || !eval.empty(); }

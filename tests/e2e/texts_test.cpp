@@ -228,7 +228,7 @@ TEST(ManualPages, VexaDocumentsEveryOptionOfItsUsageAndWhereItLooks) {
     options.push_back(line.substr(at, line.find_first_of("= ", at) - at));
     if (line[first + 1] != '-') options.push_back(line.substr(first, 2));
   }
-  EXPECT_EQ(options.size(), 14u);  // eleven options, three of them with a letter too
+  EXPECT_EQ(options.size(), 15u);  // twelve options, three of them with a letter too
   for (const std::string& option : options) {
     EXPECT_NE(man.out.find(option), std::string::npos) << option;
   }
