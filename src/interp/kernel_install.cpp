@@ -1,12 +1,13 @@
 #include "interp/kernel_install.h"
 
+#include "platform/settings.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -33,13 +34,14 @@ constexpr std::array<const char*, 2> kKernelSources{"../share/jupyter/kernels/ve
 /// with what goes after the value.
 struct DataFolderRow {
   const char* variable;
+  std::string platform::Settings::*setting;
   const char* below;
   bool relative_refused;  // a relative value is an error, not unset
 };
 constexpr std::array<DataFolderRow, 3> kDataFolderRows{{
-    {"JUPYTER_DATA_DIR", "", true},
-    {"XDG_DATA_HOME", "jupyter", false},
-    {"HOME", ".local/share/jupyter", true},
+    {"JUPYTER_DATA_DIR", &platform::Settings::jupyter_data, "", true},
+    {"XDG_DATA_HOME", &platform::Settings::data_home, "jupyter", false},
+    {"HOME", &platform::Settings::home, ".local/share/jupyter", true},
 }};
 
 // The length of the UTF-8 sequence text starts with, 0 when it starts with none: the shortest
@@ -136,8 +138,8 @@ void put_file(const fs::path& folder, const std::string& name, const std::string
 
 fs::path user_kernels_folder() {
   for (const DataFolderRow& row : kDataFolderRows) {
-    const char* value = std::getenv(row.variable);
-    if (value == nullptr || *value == '\0') continue;
+    const std::string& value = platform::settings().*row.setting;
+    if (value.empty()) continue;
     const fs::path folder(value);
     if (folder.is_relative()) {
       if (!row.relative_refused) continue;

@@ -1,7 +1,7 @@
 #pragma once
 // What the run is set to: the screen back end, the trace and snapshot files, the vector path of
 // the kernels, the folders the user's configuration is found from, the scratch folder, the SDL
-// video drivers asked for by name, how the terminal draws plots (and whether it runs inside
+// video drivers asked for by name, the user's data folders (Jupyter's among them), how the terminal draws plots (and whether it runs inside
 // tmux or GNU screen), and whether the screen's picture is kept for --serve.
 // settings_from_environment() is the one place the environment is read; the command line then
 // puts its options over what the variables named, and main puts the result in force before
@@ -33,6 +33,8 @@ struct Settings {
   std::string simd;            ///< VEXA_SIMD: the vector path to force; "" for the widest
   std::string config_home;     ///< XDG_CONFIG_HOME, as set
   std::string home;            ///< HOME
+  std::string data_home;       ///< XDG_DATA_HOME, as set
+  std::string jupyter_data;    ///< JUPYTER_DATA_DIR: the user's Jupyter data folder, as set
   std::string video_drivers;   ///< SDL_VIDEODRIVER: SDL's video drivers asked for, by commas
   std::string tmux;            ///< TMUX: set inside tmux
   std::string screen_session;  ///< STY: set inside GNU screen
