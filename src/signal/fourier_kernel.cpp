@@ -24,9 +24,9 @@
 namespace vexa {
 namespace {
 
+using simd::broadcast;
 using simd::kLanes;
 using simd::load;
-using simd::splat;
 using simd::store;
 
 /// log2 of a power of two.
@@ -162,7 +162,7 @@ template <class V, bool kSplat, int kSpan>
 [[gnu::always_inline]] inline std::pair<V, V> twiddle(const Twiddles& table, int index) {
   const int at = kPoints - 2 * kSpan + index % kSpan;
   if constexpr (kSplat) {
-    return {splat<V>(table.re[at]), splat<V>(table.im[at])};
+    return {broadcast<V>(table.re[at]), broadcast<V>(table.im[at])};
   } else {
     return {load<V>(&table.re[at]), load<V>(&table.im[at])};
   }
