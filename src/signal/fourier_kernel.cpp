@@ -24,7 +24,6 @@
 namespace vexa {
 namespace {
 
-using simd::broadcast;
 using simd::kLanes;
 using simd::load;
 using simd::store;
@@ -84,10 +83,11 @@ const Twiddles& twiddles(bool forward) {
 }
 
 /// The butterflies of the lanes of (ar, ai) and (br, bi) with the twiddles (ur, ui), in place;
-/// the forward transform halves.
-template <class V, bool kForward>
-[[gnu::always_inline]] inline void butterflies(V& ar, V& ai, V& br, V& bi, const V& ur,
-                                               const V& ui) {
+/// the forward transform halves. The twiddles U are a vector of one factor a lane or a double
+/// for every lane (which the compiler takes straight from memory as a broadcast operand).
+template <class V, bool kForward, class U>
+[[gnu::always_inline]] inline void butterflies(V& ar, V& ai, V& br, V& bi, const U& ur,
+                                               const U& ui) {
   const V tr = br + ar;
   const V ti = bi + ai;
   const V dr = ar - br;
@@ -157,34 +157,34 @@ struct Points {
 };
 
 /// The twiddle factors of the stage of span kSpan for the point at index within its block: a
-/// vector of consecutive factors or, when kSplat, one factor in every lane.
-template <class V, bool kSplat, int kSpan>
-[[gnu::always_inline]] inline std::pair<V, V> twiddle(const Twiddles& table, int index) {
+/// vector of consecutive factors or, when kShared, the one factor of every lane.
+template <class V, bool kShared, int kSpan>
+[[gnu::always_inline]] inline auto twiddle(const Twiddles& table, int index) {
   const int at = kPoints - 2 * kSpan + index % kSpan;
-  if constexpr (kSplat) {
-    return {broadcast<V>(table.re[at]), broadcast<V>(table.im[at])};
+  if constexpr (kShared) {
+    return std::pair<double, double>(table.re[at], table.im[at]);
   } else {
-    return {load<V>(&table.re[at]), load<V>(&table.im[at])};
+    return std::pair<V, V>(load<V>(&table.re[at]), load<V>(&table.im[at]));
   }
 }
 
 /// One stage on the points in registers: the butterflies of the vectors kApart apart.
-template <class V, bool kForward, bool kSplat, int kCount, int kStride, int kApart>
+template <class V, bool kForward, bool kShared, int kCount, int kStride, int kApart>
 [[gnu::always_inline]] inline void level(Points<V, kCount>& p, const Twiddles& table, int first) {
 #pragma GCC unroll 8
   for (int m = 0; m < kCount; ++m) {
     if ((m & kApart) != 0) continue;
-    const auto [ur, ui] = twiddle<V, kSplat, kApart * kStride>(table, first + m * kStride);
+    const auto [ur, ui] = twiddle<V, kShared, kApart * kStride>(table, first + m * kStride);
     butterflies<V, kForward>(p.re[m], p.im[m], p.re[m + kApart], p.im[m + kApart], ur, ui);
   }
 }
 
 /// The stages of spans kCount / 2 stride down to stride on the points in registers, in order.
-template <class V, bool kForward, bool kSplat, int kCount, int kStride, int kApart = kCount / 2>
+template <class V, bool kForward, bool kShared, int kCount, int kStride, int kApart = kCount / 2>
 [[gnu::always_inline]] inline void levels(Points<V, kCount>& p, const Twiddles& table, int first) {
-  level<V, kForward, kSplat, kCount, kStride, kApart>(p, table, first);
+  level<V, kForward, kShared, kCount, kStride, kApart>(p, table, first);
   if constexpr (kApart > 1)
-    levels<V, kForward, kSplat, kCount, kStride, kApart / 2>(p, table, first);
+    levels<V, kForward, kShared, kCount, kStride, kApart / 2>(p, table, first);
 }
 
 /// The shape of one path's passes: kBlocks blocks of kBlock points after the first pass, at most

@@ -66,21 +66,6 @@ template <class V, class T>
   return v;
 }
 
-/// Lane 0 of v in every lane.
-template <class V, std::size_t... I>
-[[gnu::always_inline]] inline V lane_zero_everywhere(const V& v, std::index_sequence<I...>) {
-  return __builtin_shufflevector(v, v, (I * 0)...);
-}
-
-/// Every lane set to the double x as one broadcast at every optimisation level: GCC may build
-/// splat's vector of doubles at -O3 with a masked broadcast for each lane.
-template <class V>
-[[gnu::always_inline]] inline V broadcast(double x) {
-  V v{};
-  v[0] = x;
-  return lane_zero_everywhere(v, std::make_index_sequence<kLanes<V>>{});
-}
-
 #if defined(__x86_64__)
 // The pair multiply-add, one definition for each width: lane i is the low signed 16-bit half of
 // a's word i times that of b's plus the high half times the high half, the sum modulo 2^32 (the
