@@ -49,8 +49,8 @@ inline constexpr std::array<int, kN> kReversed = [] {
 }();
 
 /// The twiddle factors of every stage; the stage of span le1 holds its le1 factors from index
-/// kPoints - 2 le1 on.
-struct Twiddles {
+/// kPoints - 2 le1 on, on cache lines so that no vector of them spans two.
+struct alignas(64) Twiddles {
   std::array<double, kPoints> re;
   std::array<double, kPoints> im;
 };
