@@ -25,11 +25,9 @@ void label(benchmark::State& state) {
 }
 
 void BM_Transform(benchmark::State& state, bool forward) {
-  // On cache lines, as the workspace's arrays lie in the program and FFTW's from fftw_malloc: a
-  // vector of the widest path is then one line, not two.
-  alignas(64) const SignalArray x = operand(1.0);
-  alignas(64) SignalArray y;
-  alignas(64) SignalArray work;
+  const SignalArray x = operand(1.0);
+  SignalArray y;
+  SignalArray work;
   const vexa::TransformArrays arrays = {x.re.data(), x.im.data(),    y.re.data(),
                                         y.im.data(), work.re.data(), work.im.data()};
   for (auto _ : state) {
