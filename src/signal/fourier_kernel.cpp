@@ -156,15 +156,22 @@ struct Points {
   V im[kCount];
 };
 
+/// One twiddle factor of each lane, or one for all lanes (U a double).
+template <class U>
+struct Factor {
+  U re;
+  U im;
+};
+
 /// The twiddle factors of the stage of span kSpan for the point at index within its block: a
 /// vector of consecutive factors or, when kShared, the one factor of every lane.
 template <class V, bool kShared, int kSpan>
 [[gnu::always_inline]] inline auto twiddle(const Twiddles& table, int index) {
   const int at = kPoints - 2 * kSpan + index % kSpan;
   if constexpr (kShared) {
-    return std::pair<double, double>(table.re[at], table.im[at]);
+    return Factor<double>{table.re[at], table.im[at]};
   } else {
-    return std::pair<V, V>(load<V>(&table.re[at]), load<V>(&table.im[at]));
+    return Factor<V>{load<V>(&table.re[at]), load<V>(&table.im[at])};
   }
 }
 
@@ -174,8 +181,8 @@ template <class V, bool kForward, bool kShared, int kCount, int kStride, int kAp
 #pragma GCC unroll 8
   for (int m = 0; m < kCount; ++m) {
     if ((m & kApart) != 0) continue;
-    const auto [ur, ui] = twiddle<V, kShared, kApart * kStride>(table, first + m * kStride);
-    butterflies<V, kForward>(p.re[m], p.im[m], p.re[m + kApart], p.im[m + kApart], ur, ui);
+    const auto u = twiddle<V, kShared, kApart * kStride>(table, first + m * kStride);
+    butterflies<V, kForward>(p.re[m], p.im[m], p.re[m + kApart], p.im[m + kApart], u.re, u.im);
   }
 }
 
