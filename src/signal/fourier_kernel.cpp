@@ -48,11 +48,18 @@ inline constexpr std::array<int, kN> kReversed = [] {
   return reversed;
 }();
 
+/// The largest span whose stages pair whole vectors of one point of several blocks.
+inline constexpr int kPairedSpan = 32;
+
 /// The twiddle factors of every stage; the stage of span le1 holds its le1 factors from index
 /// kPoints - 2 le1 on, on cache lines so that no vector of them spans two.
 struct alignas(64) Twiddles {
   std::array<double, kPoints> re;
   std::array<double, kPoints> im;
+  /// The factors of the spans up to kPairedSpan, each twice over: the 16-byte vector that holds
+  /// one factor in both lanes, which SSE2 cannot load with one instruction from re or im.
+  std::array<double, 4 * kPairedSpan> paired_re;
+  std::array<double, 4 * kPairedSpan> paired_im;
 };
 
 /// The factors as each stage advances them: one cos and one sin of pi / le1, then a complex
@@ -72,6 +79,11 @@ Twiddles tabulate(bool forward) {
       ur = t * wr - ui * wi;
       ui = ui * wr + t * wi;
     }
+  }
+  for (int k = 0; k < 2 * kPairedSpan; ++k) {
+    const int from = kPoints - 2 * kPairedSpan + k;
+    table.paired_re[2 * k] = table.paired_re[2 * k + 1] = table.re[from];
+    table.paired_im[2 * k] = table.paired_im[2 * k + 1] = table.im[from];
   }
   return table;
 }
@@ -164,11 +176,16 @@ struct Factor {
 };
 
 /// The twiddle factors of the stage of span kSpan for the point at index within its block: a
-/// vector of consecutive factors or, when kShared, the one factor of every lane.
+/// vector of consecutive factors or, when kShared, the one factor of every lane (a double that
+/// the compiler broadcasts, or on 16-byte vectors the factor stored twice).
 template <class V, bool kShared, int kSpan>
 [[gnu::always_inline]] inline auto twiddle(const Twiddles& table, int index) {
   const int at = kPoints - 2 * kSpan + index % kSpan;
-  if constexpr (kShared) {
+  if constexpr (kShared && kLanes<V> == 2) {
+    static_assert(kSpan <= kPairedSpan);
+    const int paired = 2 * (at - (kPoints - 2 * kPairedSpan));
+    return Factor<V>{load<V>(&table.paired_re[paired]), load<V>(&table.paired_im[paired])};
+  } else if constexpr (kShared) {
     return Factor<double>{table.re[at], table.im[at]};
   } else {
     return Factor<V>{load<V>(&table.re[at]), load<V>(&table.im[at])};
@@ -205,7 +222,7 @@ struct Shape {
   static constexpr int kBlock = kPoints / kBlocks;
   /// The sets of kWidth blocks, one in each lane, that the work area holds one after another.
   static constexpr int kSets = kBlocks / kWidth;
-  static_assert(kSets >= 1 && kBlock >= kWidth);
+  static_assert(kSets >= 1 && kBlock >= kWidth && kBlock / 2 <= kPairedSpan);
   /// The vector of point q of set s in the work area, as its first double.
   static constexpr int at(int set, int q) { return (set * kBlock + q) * kWidth; }
 };
