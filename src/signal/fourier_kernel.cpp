@@ -159,9 +159,9 @@ template <class V, int kHalf = kLanes<V> / 2>
   if constexpr (kHalf > 1) transpose<V, kHalf / 2>(rows);
 }
 
-/// The points of each part in registers: point m is at m stride points from point first, the
-/// stride a vector or more (natural order, the twiddle factors of the lanes loaded as a vector)
-/// or 1 in the transposed work area (one factor for every lane).
+/// The points of each part in registers, point m at m strides from the first: in natural order
+/// (the first pass) a vector holds consecutive points with their own twiddle factors, in the
+/// transposed work area one point of several blocks, which share one factor.
 template <class V, int kCount>
 struct Points {
   V re[kCount];
@@ -273,9 +273,9 @@ template <class V, bool kForward>
   }
 }
 
-/// The kLevels stages from span kSpan down in the work area; the last one (span 1) writes each
-/// vector to the output: point q of set s, the lanes l of output points kReversed[q] kBlocks +
-/// s kWidth + l.
+/// The kLevels stages from span kSpan down in the work area; the pass that ends with span 1
+/// writes each vector to the output: point q of set s, the lanes l of output points
+/// kReversed[q] kBlocks + s kWidth + l.
 template <class V, bool kForward, int kSpan, int kLevels>
 [[gnu::always_inline]] inline void work_pass(const Places& at, const Twiddles& table) {
   using S = Shape<V>;
