@@ -18,8 +18,9 @@ inline constexpr int kPoints = 256;
 /// Point 128, the origin of both domains: the waveforms and the transform are centred on it.
 inline constexpr int kOrigin = kPoints / 2;
 
-/// One complex array: the 256 real parts, then the 256 imaginary parts (4096 bytes, no header).
-struct SignalArray {
+/// One complex array: the 256 real parts, then the 256 imaginary parts (4096 bytes, no header),
+/// on cache lines, so that no vector of the widest kernels spans two.
+struct alignas(64) SignalArray {
   std::array<double, kPoints> re{};  ///< A, B or C: the real parts of points 0 to 255
   std::array<double, kPoints> im{};  ///< IA, IB or IC: the imaginary parts
 };

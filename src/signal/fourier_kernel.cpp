@@ -1,14 +1,19 @@
 // The butterflies of one stage touch disjoint pairs of points, so within a stage they may run in
-// any order and several at once without changing a bit; across stages the order stays. A stage
-// whose span is a vector or more pairs contiguous runs of points; in one of a smaller span, both
-// points of each butterfly lie in two neighbouring vectors, which are sorted into a vector of
-// first points and one of second points and back. The first stage reads the input with its
-// halves exchanged, and the last copy undoes the bit reversal and the exchange at once.
+// any order and several at once without changing a bit; across stages the order stays. The
+// points are kept in registers for several stages at a time, a few vectors of each part, so that
+// the transform reads and writes its 256 points only three or four times in all.
+//
+// The first pass takes the stages of the spans 128 down to the block size (32 or 64): after them,
+// the blocks of that many points are transformed separately. It reads the input (its halves
+// exchanged when centred) and ends by transposing each square of vectors, so that in the work
+// area a vector holds the same point of several blocks. The later stages, of spans below the
+// block size, then pair whole vectors there with one twiddle factor for all lanes, and the last
+// pass writes each vector straight to its place in the output: the blocks sit in the lanes in
+// bit-reversed order, so the bit reversal of a point's index moves vectors and not single points.
 
 #include "signal/fourier_kernel.h"
 
 #include <array>
-#include <cstdint>
 #include <utility>
 
 #include "signal/checked_math.h"
@@ -21,29 +26,40 @@ namespace {
 
 using simd::kLanes;
 using simd::load;
-using simd::splat;
 using simd::store;
 
-/// The index whose eight bits are those of k in reverse order.
-constexpr int bit_reversed(int k) {
-  int r = 0;
-  for (int bit = 1; bit < kPoints; bit *= 2) r = r * 2 + ((k & bit) != 0 ? 1 : 0);
-  return r;
+/// log2 of a power of two.
+constexpr int log2_of(int n) {
+  int bits = 0;
+  while ((1 << bits) < n) ++bits;
+  return bits;
 }
 
-/// For each output point of the uncentred transform, the point of the last stage it is: the
-/// butterflies leave the points in bit-reversed order.
-constexpr std::array<std::uint8_t, kPoints> kOutputSource = [] {
-  std::array<std::uint8_t, kPoints> source{};
-  for (int k = 0; k < kPoints; ++k) source[k] = static_cast<std::uint8_t>(bit_reversed(k));
-  return source;
+/// For each k below n (a power of two), the index whose log2 n bits are those of k in reverse
+/// order.
+template <int kN>
+inline constexpr std::array<int, kN> kReversed = [] {
+  std::array<int, kN> reversed{};
+  for (int k = 0; k < kN; ++k) {
+    int r = 0;
+    for (int bit = 1; bit < kN; bit *= 2) r = r * 2 + ((k & bit) != 0 ? 1 : 0);
+    reversed[k] = r;
+  }
+  return reversed;
 }();
 
+/// The largest span whose stages pair whole vectors of one point of several blocks.
+inline constexpr int kPairedSpan = 32;
+
 /// The twiddle factors of every stage; the stage of span le1 holds its le1 factors from index
-/// kPoints - 2 le1 on.
-struct Twiddles {
+/// kPoints - 2 le1 on, on cache lines so that no vector of them spans two.
+struct alignas(64) Twiddles {
   std::array<double, kPoints> re;
   std::array<double, kPoints> im;
+  /// The factors of the spans up to kPairedSpan, each twice over: the 16-byte vector that holds
+  /// one factor in both lanes, which SSE2 cannot load with one instruction from re or im.
+  std::array<double, 4 * kPairedSpan> paired_re;
+  std::array<double, 4 * kPairedSpan> paired_im;
 };
 
 /// The factors as each stage advances them: one cos and one sin of pi / le1, then a complex
@@ -64,6 +80,11 @@ Twiddles tabulate(bool forward) {
       ui = ui * wr + t * wi;
     }
   }
+  for (int k = 0; k < 2 * kPairedSpan; ++k) {
+    const int from = kPoints - 2 * kPairedSpan + k;
+    table.paired_re[2 * k] = table.paired_re[2 * k + 1] = table.re[from];
+    table.paired_im[2 * k] = table.paired_im[2 * k + 1] = table.im[from];
+  }
   return table;
 }
 
@@ -73,19 +94,12 @@ const Twiddles& twiddles(bool forward) {
   return forward ? kForward : kInverse;
 }
 
-/// The two points of a butterfly: a and b of each part, read before anything is written.
-struct Pair {
-  double* a_re;
-  double* a_im;
-  double* b_re;
-  double* b_im;
-};
-
 /// The butterflies of the lanes of (ar, ai) and (br, bi) with the twiddles (ur, ui), in place;
-/// the forward transform halves.
-template <class V, bool kForward>
-[[gnu::always_inline]] inline void butterflies(V& ar, V& ai, V& br, V& bi, const V& ur,
-                                               const V& ui) {
+/// the forward transform halves. The twiddles U are a vector of one factor a lane or a double
+/// for every lane (which the compiler takes straight from memory as a broadcast operand).
+template <class V, bool kForward, class U>
+[[gnu::always_inline]] inline void butterflies(V& ar, V& ai, V& br, V& bi, const U& ur,
+                                               const U& ui) {
   const V tr = br + ar;
   const V ti = bi + ai;
   const V dr = ar - br;
@@ -103,184 +117,10 @@ template <class V, bool kForward>
   }
 }
 
-/// The butterflies of the lanes of from, written to to.
-template <class V, bool kForward>
-[[gnu::always_inline]] inline void butterflies(const Pair& from, const Pair& to, const V& ur,
-                                               const V& ui) {
-  V ar = load<V>(from.a_re);
-  V ai = load<V>(from.a_im);
-  V br = load<V>(from.b_re);
-  V bi = load<V>(from.b_im);
-  butterflies<V, kForward>(ar, ai, br, bi, ur, ui);
-  store(to.b_re, br);
-  store(to.b_im, bi);
-  store(to.a_re, ar);
-  store(to.a_im, ai);
-}
-
-/// The same butterflies from and to the same places.
-template <class V, bool kForward>
-[[gnu::always_inline]] inline void butterflies(const Pair& at, const V& ur, const V& ui) {
-  butterflies<V, kForward>(at, at, ur, ui);
-}
-
-/// The pair of the points i and i + span of the arrays re and im.
-[[gnu::always_inline]] inline Pair pair(double* re, double* im, int i, int span) {
-  return {re + i, im + i, re + i + span, im + i + span};
-}
-
-/// The work area of one transform, in natural order.
-struct Work {
-  double* re;
-  double* im;
-};
-
-/// The first stage (span 128), reading the input: from its halves exchanged when centred.
-template <class V, bool kForward>
-[[gnu::always_inline]] inline void first_stage(bool centred, const TransformArrays& arrays,
-                                               const Work& work, const Twiddles& table) {
-  constexpr int kSpan = kPoints / 2;
-  const int a_from = centred ? kOrigin : 0;
-  const int b_from = kOrigin - a_from;
-  // The input is only read: the casts let it share the Pair of the work area.
-  auto* in_re = const_cast<double*>(arrays.in_re);
-  auto* in_im = const_cast<double*>(arrays.in_im);
-  for (int j = 0; j < kSpan; j += kLanes<V>) {
-    const Pair from = {in_re + a_from + j, in_im + a_from + j, in_re + b_from + j,
-                       in_im + b_from + j};
-    butterflies<V, kForward>(from, pair(work.re, work.im, j, kSpan), load<V>(&table.re[j]),
-                             load<V>(&table.im[j]));
-  }
-}
-
-/// A stage of span kSpan, at least the width of a vector: contiguous runs of points.
-template <class V, bool kForward, int kSpan>
-[[gnu::always_inline]] inline void natural_stage(const Work& work, const Twiddles& table) {
-  constexpr int kFrom = kPoints - 2 * kSpan;
-  static_assert(kSpan % kLanes<V> == 0);
-  for (int group = 0; group < kPoints; group += 2 * kSpan) {
-    for (int j = 0; j < kSpan; j += kLanes<V>) {
-      butterflies<V, kForward>(pair(work.re, work.im, group + j, kSpan),
-                               load<V>(&table.re[kFrom + j]), load<V>(&table.im[kFrom + j]));
-    }
-  }
-}
-
-/// The stages of spans kSpan and kSpan / 2, both at least the width of a vector, four vectors at
-/// a time in registers: the first stage's butterflies on (a, c) and (b, d), then the second's on
-/// (a, b) and (c, d), where a, b, c, d lie kSpan / 2 apart. Each point takes the operations of
-/// the two stages in their order; the points are read and written once for both.
-template <class V, bool kForward, int kSpan>
-[[gnu::always_inline]] inline void natural_stage_pair(const Work& work, const Twiddles& table) {
-  constexpr int kHalf = kSpan / 2;
-  constexpr int kFrom = kPoints - 2 * kSpan;
-  constexpr int kHalfFrom = kPoints - 2 * kHalf;
-  static_assert(kHalf % kLanes<V> == 0);
-  for (int group = 0; group < kPoints; group += 2 * kSpan) {
-    for (int j = 0; j < kHalf; j += kLanes<V>) {
-      double* re = work.re + group + j;
-      double* im = work.im + group + j;
-      V ar = load<V>(re);
-      V ai = load<V>(im);
-      V br = load<V>(re + kHalf);
-      V bi = load<V>(im + kHalf);
-      V cr = load<V>(re + kSpan);
-      V ci = load<V>(im + kSpan);
-      V dr = load<V>(re + kSpan + kHalf);
-      V di = load<V>(im + kSpan + kHalf);
-      butterflies<V, kForward>(ar, ai, cr, ci, load<V>(&table.re[kFrom + j]),
-                               load<V>(&table.im[kFrom + j]));
-      butterflies<V, kForward>(br, bi, dr, di, load<V>(&table.re[kFrom + j + kHalf]),
-                               load<V>(&table.im[kFrom + j + kHalf]));
-      const V ur = load<V>(&table.re[kHalfFrom + j]);
-      const V ui = load<V>(&table.im[kHalfFrom + j]);
-      butterflies<V, kForward>(ar, ai, br, bi, ur, ui);
-      butterflies<V, kForward>(cr, ci, dr, di, ur, ui);
-      store(re, ar);
-      store(im, ai);
-      store(re + kHalf, br);
-      store(im + kHalf, bi);
-      store(re + kSpan, cr);
-      store(im + kSpan, ci);
-      store(re + kSpan + kHalf, dr);
-      store(im + kSpan + kHalf, di);
-    }
-  }
-}
-
-/// How a stage of span kSpan below the width kWidth sorts two neighbouring vectors (lanes 0 to
-/// kWidth - 1 the first, the rest the second): first holds the lanes of the first points of its
-/// butterflies, second those of the second points, and back how to put them together again.
-template <int kWidth, int kSpan>
-struct Sorting {
-  static constexpr auto kSorted = [] {
-    std::array<std::array<int, kWidth>, 2> sorted{};
-    int counts[2] = {0, 0};
-    for (int lane = 0; lane < 2 * kWidth; ++lane) {
-      const int second = lane % (2 * kSpan) < kSpan ? 0 : 1;
-      sorted[second][counts[second]++] = lane;
-    }
-    return sorted;
-  }();
-  static constexpr std::array<int, kWidth> kFirst = kSorted[0];
-  static constexpr std::array<int, kWidth> kSecond = kSorted[1];
-  /// Lanes 0 to kWidth - 1 take the first sorted vector, the rest the second.
-  static constexpr auto kBack = [] {
-    std::array<std::array<int, kWidth>, 2> back{};
-    for (int rank = 0; rank < kWidth; ++rank) {
-      back[kFirst[rank] / kWidth][kFirst[rank] % kWidth] = rank;
-      back[kSecond[rank] / kWidth][kSecond[rank] % kWidth] = kWidth + rank;
-    }
-    return back;
-  }();
-  static constexpr std::array<int, kWidth> kBackFirst = kBack[0];
-  static constexpr std::array<int, kWidth> kBackSecond = kBack[1];
-};
-
 /// The lanes kLanes of the concatenation of x and y.
 template <const auto& kLanesOf, class V, std::size_t... I>
 [[gnu::always_inline]] inline V pick(const V& x, const V& y, std::index_sequence<I...>) {
   return __builtin_shufflevector(x, y, kLanesOf[I]...);
-}
-
-/// A stage of span kSpan smaller than a vector: two neighbouring vectors hold whole butterflies.
-template <class V, bool kForward, int kSpan>
-[[gnu::always_inline]] inline void sorted_stage(const Work& work, const Twiddles& table) {
-  constexpr int kWidth = kLanes<V>;
-  constexpr int kFrom = kPoints - 2 * kSpan;
-  using Sort = Sorting<kWidth, kSpan>;
-  constexpr auto kAll = std::make_index_sequence<kWidth>{};
-  V ur;
-  V ui;
-  for (int lane = 0; lane < kWidth; ++lane) {
-    ur[lane] = table.re[kFrom + Sort::kFirst[lane] % (2 * kSpan)];
-    ui[lane] = table.im[kFrom + Sort::kFirst[lane] % (2 * kSpan)];
-  }
-  for (int i = 0; i < kPoints; i += 2 * kWidth) {
-    const V xr = load<V>(work.re + i);
-    const V yr = load<V>(work.re + i + kWidth);
-    const V xi = load<V>(work.im + i);
-    const V yi = load<V>(work.im + i + kWidth);
-    V ar = pick<Sort::kFirst>(xr, yr, kAll);
-    V br = pick<Sort::kSecond>(xr, yr, kAll);
-    V ai = pick<Sort::kFirst>(xi, yi, kAll);
-    V bi = pick<Sort::kSecond>(xi, yi, kAll);
-    butterflies<V, kForward>(ar, ai, br, bi, ur, ui);
-    store(work.re + i, pick<Sort::kBackFirst>(ar, br, kAll));
-    store(work.re + i + kWidth, pick<Sort::kBackSecond>(ar, br, kAll));
-    store(work.im + i, pick<Sort::kBackFirst>(ai, bi, kAll));
-    store(work.im + i + kWidth, pick<Sort::kBackSecond>(ai, bi, kAll));
-  }
-}
-
-/// A stage of span kSpan, as the width of the vectors allows.
-template <class V, bool kForward, int kSpan>
-[[gnu::always_inline]] inline void stage(const Work& work, const Twiddles& table) {
-  if constexpr (kSpan >= kLanes<V>) {
-    natural_stage<V, kForward, kSpan>(work, table);
-  } else {
-    sorted_stage<V, kForward, kSpan>(work, table);
-  }
 }
 
 /// How one level of an in-register transpose of kWidth vectors combines rows i and i + kHalf (i
@@ -319,54 +159,174 @@ template <class V, int kHalf = kLanes<V> / 2>
   if constexpr (kHalf > 1) transpose<V, kHalf / 2>(rows);
 }
 
-/// One part of the output in natural order (exchanged by halves when centred) from the last
-/// stage. Seen as w rows of kPoints / w points (w the width), the last stage's points go out by
-/// columns: output point w c + d is point bit_reversed(d) + bit_reversed(w c), in the column
-/// bit_reversed(w c) of the row that starts at bit_reversed(d). So w columns at a time are read
-/// as a square of w vectors, rows in that order, transposed, and each column stored whole where
-/// it goes: vectors moved instead of single points.
-template <class V>
-[[gnu::always_inline]] inline void copy_out_part(const double* from, double* out, int exchange) {
-  constexpr int kWidth = kLanes<V>;
-  for (int column = 0; column < kPoints / kWidth; column += kWidth) {
-    V rows[kWidth];
-#pragma GCC unroll 8
-    for (int d = 0; d < kWidth; ++d) rows[d] = load<V>(from + kOutputSource[d] + column);
-    transpose(rows);
-#pragma GCC unroll 8
-    for (int k = 0; k < kWidth; ++k) store(out + (kOutputSource[column + k] ^ exchange), rows[k]);
+/// The points of each part in registers, point m at m strides from the first: in natural order
+/// (the first pass) a vector holds consecutive points with their own twiddle factors, in the
+/// transposed work area one point of several blocks, which share one factor.
+template <class V, int kCount>
+struct Points {
+  V re[kCount];
+  V im[kCount];
+};
+
+/// One twiddle factor of each lane, or one for all lanes (U a double).
+template <class U>
+struct Factor {
+  U re;
+  U im;
+};
+
+/// The twiddle factors of the stage of span kSpan for the point at index within its block: a
+/// vector of consecutive factors or, when kShared, the one factor of every lane (a double that
+/// the compiler broadcasts, or on 16-byte vectors the factor stored twice).
+template <class V, bool kShared, int kSpan>
+[[gnu::always_inline]] inline auto twiddle(const Twiddles& table, int index) {
+  const int at = kPoints - 2 * kSpan + index % kSpan;
+  if constexpr (kShared && kLanes<V> == 2) {
+    static_assert(kSpan <= kPairedSpan);
+    const int paired = 2 * (at - (kPoints - 2 * kPairedSpan));
+    return Factor<V>{load<V>(&table.paired_re[paired]), load<V>(&table.paired_im[paired])};
+  } else if constexpr (kShared) {
+    return Factor<double>{table.re[at], table.im[at]};
+  } else {
+    return Factor<V>{load<V>(&table.re[at]), load<V>(&table.im[at])};
   }
 }
 
-/// The stages from span kSpan down to span 1 in order, two at a time while both are a vector
-/// wide or wider.
+/// One stage on the points in registers: the butterflies of the vectors kApart apart.
+template <class V, bool kForward, bool kShared, int kCount, int kStride, int kApart>
+[[gnu::always_inline]] inline void level(Points<V, kCount>& p, const Twiddles& table, int first) {
+#pragma GCC unroll 8
+  for (int m = 0; m < kCount; ++m) {
+    if ((m & kApart) != 0) continue;
+    const auto u = twiddle<V, kShared, kApart * kStride>(table, first + m * kStride);
+    butterflies<V, kForward>(p.re[m], p.im[m], p.re[m + kApart], p.im[m + kApart], u.re, u.im);
+  }
+}
+
+/// The stages of spans kCount / 2 stride down to stride on the points in registers, in order.
+template <class V, bool kForward, bool kShared, int kCount, int kStride, int kApart = kCount / 2>
+[[gnu::always_inline]] inline void levels(Points<V, kCount>& p, const Twiddles& table, int first) {
+  level<V, kForward, kShared, kCount, kStride, kApart>(p, table, first);
+  if constexpr (kApart > 1)
+    levels<V, kForward, kShared, kCount, kStride, kApart / 2>(p, table, first);
+}
+
+/// The shape of one path's passes: kBlocks blocks of kBlock points after the first pass, at most
+/// kFused stages in registers at once.
+template <class V>
+struct Shape {
+  static constexpr int kWidth = kLanes<V>;
+  /// Eight vectors of each part in registers where there are 32 of them, else four.
+  static constexpr int kFused = kWidth >= 8 ? 3 : 2;
+  static constexpr int kBlocks = 1 << kFused;
+  static constexpr int kBlock = kPoints / kBlocks;
+  /// The sets of kWidth blocks, one in each lane, that the work area holds one after another.
+  static constexpr int kSets = kBlocks / kWidth;
+  static_assert(kSets >= 1 && kBlock >= kWidth && kBlock / 2 <= kPairedSpan);
+  /// The vector of point q of set s in the work area, as its first double.
+  static constexpr int at(int set, int q) { return (set * kBlock + q) * kWidth; }
+};
+
+/// Where the passes read and write.
+struct Places {
+  const double* in_re;
+  const double* in_im;
+  double* work_re;
+  double* work_im;
+  double* out_re;
+  double* out_im;
+  int exchange;  ///< kOrigin when centred, else 0: added modulo kPoints to input and output
+};
+
+/// The stages of spans 128 down to kBlock from the input, then each square of kWidth vectors
+/// (the same kWidth points of kWidth blocks) transposed into the work area: lane l of a set s
+/// holds block kReversed[s kWidth + l].
+template <class V, bool kForward>
+[[gnu::always_inline]] inline void first_pass(const Places& at, const Twiddles& table) {
+  using S = Shape<V>;
+  constexpr int kWidth = S::kWidth;
+  for (int j = 0; j < S::kBlock; j += kWidth) {
+    Points<V, S::kBlocks> p;
+#pragma GCC unroll 8
+    for (int m = 0; m < S::kBlocks; ++m) {
+      p.re[m] = load<V>(at.in_re + ((j + m * S::kBlock) ^ at.exchange));
+      p.im[m] = load<V>(at.in_im + ((j + m * S::kBlock) ^ at.exchange));
+    }
+    levels<V, kForward, false, S::kBlocks, S::kBlock>(p, table, j);
+#pragma GCC unroll 4
+    for (int set = 0; set < S::kSets; ++set) {
+      V re[kWidth];
+      V im[kWidth];
+#pragma GCC unroll 8
+      for (int l = 0; l < kWidth; ++l) {
+        re[l] = p.re[kReversed<S::kBlocks>[set * kWidth + l]];
+        im[l] = p.im[kReversed<S::kBlocks>[set * kWidth + l]];
+      }
+      transpose(re);
+      transpose(im);
+#pragma GCC unroll 8
+      for (int q = 0; q < kWidth; ++q) {
+        store(at.work_re + S::at(set, j + q), re[q]);
+        store(at.work_im + S::at(set, j + q), im[q]);
+      }
+    }
+  }
+}
+
+/// The kLevels stages from span kSpan down in the work area; the pass that ends with span 1
+/// writes each vector to the output: point q of set s, the lanes l of output points
+/// kReversed[q] kBlocks + s kWidth + l.
+template <class V, bool kForward, int kSpan, int kLevels>
+[[gnu::always_inline]] inline void work_pass(const Places& at, const Twiddles& table) {
+  using S = Shape<V>;
+  constexpr int kCount = 1 << kLevels;
+  constexpr int kStride = kSpan * 2 / kCount;
+  constexpr bool kLast = kStride == 1;
+  for (int set = 0; set < S::kSets; ++set) {
+    for (int group = 0; group < S::kBlock; group += 2 * kSpan) {
+      for (int first = group; first < group + kStride; ++first) {
+        Points<V, kCount> p;
+#pragma GCC unroll 8
+        for (int m = 0; m < kCount; ++m) {
+          p.re[m] = load<V>(at.work_re + S::at(set, first + m * kStride));
+          p.im[m] = load<V>(at.work_im + S::at(set, first + m * kStride));
+        }
+        levels<V, kForward, true, kCount, kStride>(p, table, first);
+#pragma GCC unroll 8
+        for (int m = 0; m < kCount; ++m) {
+          if constexpr (kLast) {
+            const int to =
+                (kReversed<S::kBlock>[first + m * kStride] * S::kBlocks + set * S::kWidth) ^
+                at.exchange;
+            store(at.out_re + to, p.re[m]);
+            store(at.out_im + to, p.im[m]);
+          } else {
+            store(at.work_re + S::at(set, first + m * kStride), p.re[m]);
+            store(at.work_im + S::at(set, first + m * kStride), p.im[m]);
+          }
+        }
+      }
+    }
+  }
+}
+
+/// The stages from span kSpan down to span 1 in the work area, as many at a time as the
+/// registers hold.
 template <class V, bool kForward, int kSpan>
-[[gnu::always_inline]] inline void stages_from(const Work& work, const Twiddles& table) {
-  if constexpr (kSpan >= 2 && kSpan / 2 >= kLanes<V>) {
-    natural_stage_pair<V, kForward, kSpan>(work, table);
-    if constexpr (kSpan >= 4) stages_from<V, kForward, kSpan / 4>(work, table);
-  } else if constexpr (kSpan >= 1) {
-    stage<V, kForward, kSpan>(work, table);
-    if constexpr (kSpan >= 2) stages_from<V, kForward, kSpan / 2>(work, table);
-  }
-}
-
-/// The output in natural order (exchanged by halves when centred) from the last stage.
-template <class V>
-[[gnu::always_inline]] inline void copy_out(bool centred, const TransformArrays& arrays,
-                                            const Work& work) {
-  const int exchange = centred ? kOrigin : 0;
-  copy_out_part<V>(work.re, arrays.out_re, exchange);
-  copy_out_part<V>(work.im, arrays.out_im, exchange);
+[[gnu::always_inline]] inline void work_passes(const Places& at, const Twiddles& table) {
+  constexpr int kLeft = log2_of(kSpan) + 1;
+  constexpr int kLevels = kLeft < Shape<V>::kFused ? kLeft : Shape<V>::kFused;
+  work_pass<V, kForward, kSpan, kLevels>(at, table);
+  if constexpr (kLeft > kLevels) work_passes<V, kForward, (kSpan >> kLevels)>(at, table);
 }
 
 template <class V, bool kForward>
 [[gnu::always_inline]] inline void transform(bool centred, const TransformArrays& arrays,
                                              const Twiddles& table) {
-  const Work work = {arrays.work_re, arrays.work_im};
-  first_stage<V, kForward>(centred, arrays, work, table);
-  stages_from<V, kForward, kPoints / 4>(work, table);
-  copy_out<V>(centred, arrays, work);
+  const Places at = {arrays.in_re,  arrays.in_im,  arrays.work_re,       arrays.work_im,
+                     arrays.out_re, arrays.out_im, centred ? kOrigin : 0};
+  first_pass<V, kForward>(at, table);
+  work_passes<V, kForward, Shape<V>::kBlock / 2>(at, table);
 }
 
 template <int kBytes>

@@ -1,8 +1,9 @@
 #pragma once
 // The 256-point radix-2 transform as the handlers and transform_in_place run it: the
 // decimation-in-frequency butterflies and the twiddle recurrence of the straightforward form,
-// every operation rounded as there, with the twiddles tabulated once, the butterflies of a stage
-// taken several at a time and the reorderings (bit reversal, exchange of halves) done as one copy.
+// every operation rounded as there, with the twiddles tabulated once, several stages at a time on
+// points held in registers, and the reorderings (bit reversal, exchange of halves) done on the way
+// in and out.
 
 namespace vexa {
 
