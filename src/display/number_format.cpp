@@ -1,7 +1,10 @@
 #include "display/number_format.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
 
 namespace vexa {
 namespace {
@@ -14,8 +17,11 @@ struct Conversion {
   const char* begin = nullptr;  ///< its '%'
   const char* end = nullptr;    ///< one past its conversion letter
   int width = 0;
+  int precision = -1;  ///< -1 when the format gives none
+  char letter = 0;     ///< e, E, g or G
   bool left = false;   ///< '-': padded on the right
   bool zeros = false;  ///< '0': padded with zeros after the sign
+  bool other_flags = false;  ///< '+', ' ' or '#', which only the C library's conversion writes
 };
 
 /// Finds the one conversion of format ("%%" is literal text) and reads its flags and width.
@@ -30,15 +36,20 @@ bool find_conversion(const char* format, Conversion& conversion) {
     for (; std::strchr("-+ #0", *p) != nullptr && *p != '\0'; ++p) {
       conversion.left |= *p == '-';
       conversion.zeros |= *p == '0';
+      conversion.other_flags |= *p == '+' || *p == ' ' || *p == '#';
     }
     for (; *p >= '0' && *p <= '9'; ++p) {
       if (conversion.width < 1000) conversion.width = conversion.width * 10 + (*p - '0');
     }
     if (*p == '.') {
       ++p;
-      while (*p >= '0' && *p <= '9') ++p;
+      conversion.precision = 0;
+      for (; *p >= '0' && *p <= '9'; ++p) {
+        if (conversion.precision < 1000) conversion.precision = conversion.precision * 10 + (*p - '0');
+      }
     }
     if (std::strchr("eEgG", *p) == nullptr || *p == '\0') return false;
+    conversion.letter = *p;
     conversion.end = p + 1;
     return true;
   }
@@ -54,6 +65,105 @@ void strip_width(const Conversion& conversion, char (&spec)[32]) {
   while (*p >= '0' && *p <= '9') ++p;
   for (; p < conversion.end && out + 1 < sizeof spec; ++p) spec[out++] = *p;
   spec[out] = '\0';
+}
+
+#ifndef __EMSCRIPTEN__
+/// Most digits after the point the conversion below writes; more go to the C library.
+constexpr int kMostDigits = 60;
+
+/// Writes value in %e's form with precision digits after the point: the exact value rounded,
+/// ties to even, as the C library rounds in its default mode. Returns the end of the text.
+char* scientific(char* first, double value, int precision) {
+  return std::to_chars(first, first + kScratch - 1, value, std::chars_format::scientific, precision)
+      .ptr;
+}
+
+/// The position of the exponent's 'e' in a %e text.
+char* exponent_mark(char* first, char* last) {
+  char* e = last - 1;
+  while (e > first && *e != 'e') --e;
+  return e;
+}
+
+/// Drops the zeros that end the fraction of the digits from first to last, and the point when
+/// no fraction is left; returns the new end.
+char* trim_fraction(char* first, char* last) {
+  if (std::memchr(first, '.', static_cast<std::size_t>(last - first)) == nullptr) return last;
+  while (last[-1] == '0') --last;
+  if (last[-1] == '.') --last;
+  return last;
+}
+
+/// %g of a finite value, from its %e form with precision - 1 digits after the point, which has
+/// the same significant digits: fixed when the exponent lies from -4 to below the precision,
+/// else scientific, with the fraction's final zeros dropped either way.
+char* general(char* first, double value, int precision) {
+  char digits[kScratch];
+  char* end = scientific(digits, value, precision - 1);
+  char* e = exponent_mark(digits, end);
+  int exponent = 0;
+  std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
+  if (exponent < -4 || exponent >= precision) {
+    char* mantissa_end = trim_fraction(digits, e);
+    const std::size_t mantissa = static_cast<std::size_t>(mantissa_end - digits);
+    const std::size_t rest = static_cast<std::size_t>(end - e);
+    std::memcpy(first, digits, mantissa);
+    std::memcpy(first + mantissa, e, rest);
+    return first + mantissa + rest;
+  }
+  // The significant digits without the point, then placed around it.
+  const char* p = digits;
+  char* out = first;
+  if (*p == '-') *out++ = *p++;
+  char significant[kScratch];
+  int count = 0;
+  for (; p < e; ++p) {
+    if (*p != '.') significant[count++] = *p;
+  }
+  if (exponent < 0) {
+    *out++ = '0';
+    *out++ = '.';
+    for (int i = -1; i > exponent; --i) *out++ = '0';
+    std::memcpy(out, significant, static_cast<std::size_t>(count));
+    return trim_fraction(first, out + count);
+  }
+  std::memcpy(out, significant, static_cast<std::size_t>(exponent + 1));
+  out += exponent + 1;
+  if (exponent + 1 < count) {
+    *out++ = '.';
+    std::memcpy(out, significant + exponent + 1, static_cast<std::size_t>(count - exponent - 1));
+    out += count - exponent - 1;
+  }
+  return trim_fraction(first, out);
+}
+
+/// Converts a finite value without the C library when the conversion allows (no '+', ' ' or
+/// '#', a precision the scratch holds); false to leave it to the library.
+bool convert_directly(char (&text)[kScratch], const Conversion& conversion, double value) {
+  if (conversion.other_flags || !std::isfinite(value)) return false;
+  const int precision = conversion.precision < 0 ? 6 : conversion.precision;
+  if (precision > kMostDigits) return false;
+  const bool upper = conversion.letter == 'E' || conversion.letter == 'G';
+  char* end = conversion.letter == 'e' || conversion.letter == 'E'
+                  ? scientific(text, value, precision)
+                  : general(text, value, precision == 0 ? 1 : precision);
+  *end = '\0';
+  if (upper) {
+    if (char* e = std::strchr(text, 'e')) *e = 'E';
+  }
+  return true;
+}
+#endif
+
+/// The conversion of value without its width, the exponent as the C library writes it.
+void convert(char (&text)[kScratch], const Conversion& conversion, double value) {
+#ifndef __EMSCRIPTEN__
+  if (convert_directly(text, conversion, value)) return;
+#endif
+  // The browser edition's C++ library has no to_chars for double.
+  char spec[32];
+  strip_width(conversion, spec);
+  std::snprintf(text, kScratch, spec, value);
 }
 
 /// Widens the exponent of text (if it has one) to at least three digits, in place.
@@ -108,10 +218,8 @@ int format_number(char* out, std::size_t size, const char* format, double value)
   }
   // The C library writes two exponent digits where the original platform wrote three; the
   // width is applied after widening so that it counts the three-digit form.
-  char spec[32];
-  strip_width(conversion, spec);
   char text[kScratch];
-  std::snprintf(text, sizeof text, spec, value);
+  convert(text, conversion, value);
   widen_exponent(text);
   pad(text, conversion);
 
