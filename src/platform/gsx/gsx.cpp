@@ -35,12 +35,23 @@ int count(std::int16_t word, int limit) {
   return std::clamp<int>(word, 0, limit);
 }
 
-// The points of pts_in that control word 1 counts.
+/// Points input_points reads from pts_in at a time.
+constexpr int kPointBlock = 8;
+
+// The points of pts_in that control word 1 counts. Eight at a time through a block of the
+// function's own, which the compiler can widen in a few vector instructions, then the rest one
+// by one.
 std::span<const NormalisedPoint> input_points(const GsxParameterBlock& block) {
   const int n = count(block.control[kInputPointsWord], kPtsInPoints);
   NormalisedPoint* points = buffers().points.data();
   const std::int16_t* words = block.pts_in;
-  for (int i = 0; i < n; ++i) points[i] = {words[2 * i], words[2 * i + 1]};
+  int i = 0;
+  for (; i + kPointBlock <= n; i += kPointBlock) {
+    int widened[2 * kPointBlock];
+    for (int j = 0; j < 2 * kPointBlock; ++j) widened[j] = words[2 * i + j];
+    for (int j = 0; j < kPointBlock; ++j) points[i + j] = {widened[2 * j], widened[2 * j + 1]};
+  }
+  for (; i < n; ++i) points[i] = {words[2 * i], words[2 * i + 1]};
   return {points, static_cast<std::size_t>(n)};
 }
 
