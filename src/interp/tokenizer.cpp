@@ -75,9 +75,12 @@ TokenCode take_literal_slot(const char* word) {
 constexpr std::size_t kIndexSlots = 512;  // a power of two, several times the rows
 static_assert(kIndexSlots >= 2 * kKeywordTable.size());
 
+constexpr std::uint32_t kHashStart = 2166136261u;  // FNV-1a
+constexpr std::uint32_t kHashFactor = 16777619u;
+
 constexpr std::uint32_t text_hash(std::string_view text) {
-  std::uint32_t hash = 2166136261u;  // FNV-1a
-  for (char ch : text) hash = (hash ^ static_cast<unsigned char>(ch)) * 16777619u;
+  std::uint32_t hash = kHashStart;
+  for (char ch : text) hash = (hash ^ static_cast<unsigned char>(ch)) * kHashFactor;
   return hash;
 }
 
@@ -97,9 +100,16 @@ constexpr KeywordIndex make_keyword_index() {
 
 constexpr KeywordIndex kKeywordIndex = make_keyword_index();
 
-/// The row of the keyword table whose text is text, or nullptr.
-const Keyword* find_keyword(std::string_view text) {
-  for (std::size_t slot = text_hash(text) % kIndexSlots; kKeywordIndex[slot] != -1;
+/// The row of the keyword table whose text is word, or nullptr.
+const Keyword* find_keyword(const char* word) {
+  // The hash and the length in one pass over the word.
+  std::uint32_t hash = kHashStart;
+  std::size_t length = 0;
+  for (; word[length] != 0; ++length) {
+    hash = (hash ^ static_cast<unsigned char>(word[length])) * kHashFactor;
+  }
+  const std::string_view text(word, length);
+  for (std::size_t slot = hash % kIndexSlots; kKeywordIndex[slot] != -1;
        slot = (slot + 1) % kIndexSlots) {
     const Keyword& row = kKeywordTable[static_cast<std::size_t>(kKeywordIndex[slot])];
     if (row.text == text) return &row;

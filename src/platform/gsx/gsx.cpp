@@ -82,9 +82,10 @@ void text(LoadedLayer& layer, GsxParameterBlock& block) {
   char* characters = buffers().characters.data();
   const int n = count(block.control[kIntegerInputsWord], kIntInWords);
   // Sixteen words at a time through a block of the function's own, which the compiler can
-  // narrow in a few vector instructions, then the rest one by one.
+  // narrow in a few vector instructions. The last block may take words past the count: int_in
+  // and the characters both hold kIntInWords, and only the first n characters are passed on.
   int i = 0;
-  for (; i + kTextBlock <= n; i += kTextBlock) {
+  for (; i < n && i + kTextBlock <= kIntInWords; i += kTextBlock) {
     char narrowed[kTextBlock];
     for (int j = 0; j < kTextBlock; ++j) narrowed[j] = static_cast<char>(block.int_in[i + j]);
     std::memcpy(characters + i, narrowed, sizeof narrowed);
