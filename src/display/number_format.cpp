@@ -2,9 +2,13 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <system_error>
+#include <optional>
+
+#include "display/decimal_digits.h"
 
 namespace vexa {
 namespace {
@@ -67,15 +71,26 @@ void strip_width(const Conversion& conversion, char (&spec)[32]) {
   spec[out] = '\0';
 }
 
-#ifndef __EMSCRIPTEN__
-/// Most digits after the point the conversion below writes; more go to the C library.
-constexpr int kMostDigits = 60;
-
-/// Writes value in %e's form with precision digits after the point: the exact value rounded,
-/// ties to even, as the C library rounds in its default mode. Returns the end of the text.
-char* scientific(char* first, double value, int precision) {
-  return std::to_chars(first, first + kScratch - 1, value, std::chars_format::scientific, precision)
-      .ptr;
+/// Writes value in %e's form with precision digits after the point, rounded from the exact value
+/// as the C library rounds; the end of the text, or nullptr when the library must convert it.
+char* scientific(char* out, double value, int precision) {
+  const std::optional<DecimalDigits> decimal = decimal_digits(value, precision + 1);
+  if (!decimal) return nullptr;
+  if (std::signbit(value)) *out++ = '-';
+  char digits[kMostSignificantDigits];
+  std::uint64_t rest = decimal->digits;
+  for (int i = precision; i >= 0; --i, rest /= 10) digits[i] = static_cast<char>('0' + rest % 10);
+  *out++ = digits[0];
+  if (precision > 0) {
+    *out++ = '.';
+    std::memcpy(out, digits + 1, static_cast<std::size_t>(precision));
+    out += precision;
+  }
+  *out++ = 'e';
+  *out++ = decimal->exponent < 0 ? '-' : '+';
+  const int power = std::abs(decimal->exponent);
+  if (power < 10) *out++ = '0';  // two digits at least, as the library writes
+  return std::to_chars(out, out + 4, power).ptr;
 }
 
 /// The position of the exponent's 'e' in a %e text.
@@ -100,6 +115,7 @@ char* trim_fraction(char* first, char* last) {
 char* general(char* first, double value, int precision) {
   char digits[kScratch];
   char* end = scientific(digits, value, precision - 1);
+  if (end == nullptr) return nullptr;
   char* e = exponent_mark(digits, end);
   int exponent = 0;
   std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
@@ -138,29 +154,27 @@ char* general(char* first, double value, int precision) {
 }
 
 /// Converts a finite value without the C library when the conversion allows (no '+', ' ' or
-/// '#', a precision the scratch holds); false to leave it to the library.
+/// '#', at most 17 significant digits, a magnitude decimal_digits takes); false to leave it to
+/// the library.
 bool convert_directly(char (&text)[kScratch], const Conversion& conversion, double value) {
   if (conversion.other_flags || !std::isfinite(value)) return false;
   const int precision = conversion.precision < 0 ? 6 : conversion.precision;
-  if (precision > kMostDigits) return false;
+  if (precision > kMostSignificantDigits) return false;
   const bool upper = conversion.letter == 'E' || conversion.letter == 'G';
   char* end = conversion.letter == 'e' || conversion.letter == 'E'
                   ? scientific(text, value, precision)
                   : general(text, value, precision == 0 ? 1 : precision);
+  if (end == nullptr) return false;
   *end = '\0';
   if (upper) {
     if (char* e = std::strchr(text, 'e')) *e = 'E';
   }
   return true;
 }
-#endif
 
 /// The conversion of value without its width, the exponent as the C library writes it.
 void convert(char (&text)[kScratch], const Conversion& conversion, double value) {
-#ifndef __EMSCRIPTEN__
   if (convert_directly(text, conversion, value)) return;
-#endif
-  // The browser edition's C++ library has no to_chars for double.
   char spec[32];
   strip_width(conversion, spec);
   std::snprintf(text, kScratch, spec, value);

@@ -248,14 +248,12 @@ bool plot_curve(int base, std::span<double, kPoints> values, GsxPoint (&curve)[k
     // The usual curve: finite values over a spread of ordinary size, clamped as clamped_offset
     // does but without a branch, so that the heights are computed several at a time.
     const double top = height;
-    int offsets[kPoints];
     for (int i = 0; i < kPoints; ++i) {
       double offset = (values[i] - range.min) * scaling.factor;
       offset = offset > 0.0 ? offset : 0.0;
       offset = offset < top ? offset : top;
-      offsets[i] = static_cast<int>(offset);  // toward zero
+      curve[i] = gsx_point(first_x + i * 100, base + static_cast<int>(offset));  // toward zero
     }
-    for (int i = 0; i < kPoints; ++i) curve[i] = gsx_point(first_x + i * 100, base + offsets[i]);
     return true;
   }
   for (int i = 0; i < kPoints; ++i) {

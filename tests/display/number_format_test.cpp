@@ -92,7 +92,14 @@ std::vector<double> hard_values() {
   }
   for (int k = 1; k < 2000; ++k) values.push_back(k / 16.0 + 1.0 / 32.0);  // exact ties
   std::mt19937_64 bits(25);
-  while (values.size() < 40000) {
+  // Magnitudes from 1e-22 to 1e22 with every mantissa, where the digits are worked out in
+  // integers; the random bit patterns below reach the rest of the range.
+  std::uniform_real_distribution<double> power(-22.0, 22.0);
+  for (int i = 0; i < 30000; ++i) {
+    const double v = std::pow(10.0, power(bits));
+    values.push_back(i % 2 ? -v : v);
+  }
+  while (values.size() < 60000) {
     std::uint64_t word = bits();
     double v;
     std::memcpy(&v, &word, sizeof v);
@@ -102,7 +109,7 @@ std::vector<double> hard_values() {
 }
 
 TEST(NumberFormat, DigitsAreTheCLibrarysForEveryFiniteValue) {
-  const char* formats[] = {"%E", "%e", "%.0E", "%.1E", "%.3E", "%.17E", "%.40E", "%G",  "%g",
+  const char* formats[] = {"%E", "%e", "%.0E", "%.1E", "%.3E", "%.16E", "%.17E", "%.40E", "%G",  "%g",
                            "%.0G", "%.1G", "%.2G", "%.4G", "%.6G", "%.10G", "%.17G", "%.30G",
                            "%-G", "%0.3G"};
   const std::vector<double> values = hard_values();
