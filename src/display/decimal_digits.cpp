@@ -57,8 +57,13 @@ std::optional<Scaled> scaled(std::uint64_t m, int e, int k) {
     if (bit_width(denominator) - e > 127) return std::nullopt;
     denominator <<= -e;
   }
-  const Wide whole = numerator / denominator;
-  const Wide twice_rest = 2 * (numerator % denominator);
+  Wide whole;
+  if ((numerator >> 64) == 0 && (denominator >> 64) == 0) {
+    whole = static_cast<std::uint64_t>(numerator) / static_cast<std::uint64_t>(denominator);
+  } else {
+    whole = numerator / denominator;
+  }
+  const Wide twice_rest = 2 * (numerator - whole * denominator);
   return Scaled{whole,
                 twice_rest > denominator || (twice_rest == denominator && (whole & 1) != 0)};
 }
@@ -79,7 +84,10 @@ std::optional<DecimalDigits> decimal_digits(double value, int count) {
   // log10 may miss the first digit's power by one near a power of ten: the count of the
   // digits before rounding settles it. Rounding may then carry into the next power (9.96 to two
   // digits is 10), which is that power's first digit.
-  int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+  // From the power of two: 2^p <= magnitude < 2^(p+1) gives floor(p log10 2) or one less
+  // (78913 / 2^18 is log10 2 to six digits, exact enough for |p| below 1100).
+  const int p = e + std::bit_width(m) - 1;
+  int exponent = (p * 78913) >> 18;
   const Wide low = kPowers[static_cast<std::size_t>(count - 1)];
   const Wide high = kPowers[static_cast<std::size_t>(count)];
   for (int tries = 0; tries < 3; ++tries) {
