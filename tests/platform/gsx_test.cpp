@@ -143,6 +143,9 @@ TEST_F(LoadedGsxTest, TracesEachFunctionServed) {
   block_.call(9, {200, 5000, 200, 13500, 32600, 13500, 32600, 5000});
   block_.call(6);
   block_.call(4);  // not a function of this layer
+  block_.call(-6);
+  block_.call(26);
+  block_.call(32767);
   block_.call(2);
   EXPECT_EQ(trace_lines(), (Lines{
                                "open 1 719",

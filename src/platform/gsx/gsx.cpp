@@ -116,6 +116,23 @@ constexpr std::array<Function, 6> kDrawingFunctions{{
     {kFillInteriorStyle, fill_interior_style},
 }};
 
+using Serve = void (*)(LoadedLayer&, GsxParameterBlock&);
+
+/// The highest function code the layer serves.
+constexpr int kLastFunction = kFillInteriorStyle;
+
+/// The drawing functions' handlers indexed by code, made from the table above; nullptr where
+/// no function is served.
+constexpr std::array<Serve, kLastFunction + 1> make_serve_by_code() {
+  std::array<Serve, kLastFunction + 1> serve{};
+  for (const Function& function : kDrawingFunctions) {
+    serve[static_cast<std::size_t>(function.code)] = function.serve;
+  }
+  return serve;
+}
+
+constexpr std::array<Serve, kLastFunction + 1> kServeByCode = make_serve_by_code();
+
 }  // namespace
 
 void gsx_call(GsxParameterBlock& block) {
@@ -129,9 +146,8 @@ void gsx_call(GsxParameterBlock& block) {
     return;
   }
   if (layer.open_device() == nullptr) return;
-  for (const Function& function : kDrawingFunctions) {
-    if (function.code == code) function.serve(layer, block);
-  }
+  if (code < 0 || code > kLastFunction) return;
+  if (const auto serve = kServeByCode[static_cast<std::size_t>(code)]) serve(layer, block);
 }
 
 }  // namespace platform
