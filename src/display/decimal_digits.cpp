@@ -64,8 +64,7 @@ std::optional<Scaled> scaled(std::uint64_t m, int e, int k) {
     whole = numerator / denominator;
   }
   const Wide twice_rest = 2 * (numerator - whole * denominator);
-  return Scaled{whole,
-                twice_rest > denominator || (twice_rest == denominator && (whole & 1) != 0)};
+  return Scaled{whole, twice_rest > denominator || (twice_rest == denominator && (whole & 1) != 0)};
 }
 
 }  // namespace

@@ -21,10 +21,10 @@ struct Conversion {
   const char* begin = nullptr;  ///< its '%'
   const char* end = nullptr;    ///< one past its conversion letter
   int width = 0;
-  int precision = -1;  ///< -1 when the format gives none
-  char letter = 0;     ///< e, E, g or G
-  bool left = false;   ///< '-': padded on the right
-  bool zeros = false;  ///< '0': padded with zeros after the sign
+  int precision = -1;        ///< -1 when the format gives none
+  char letter = 0;           ///< e, E, g or G
+  bool left = false;         ///< '-': padded on the right
+  bool zeros = false;        ///< '0': padded with zeros after the sign
   bool other_flags = false;  ///< '+', ' ' or '#', which only the C library's conversion writes
 };
 
@@ -49,7 +49,9 @@ bool find_conversion(const char* format, Conversion& conversion) {
       ++p;
       conversion.precision = 0;
       for (; *p >= '0' && *p <= '9'; ++p) {
-        if (conversion.precision < 1000) conversion.precision = conversion.precision * 10 + (*p - '0');
+        if (conversion.precision < 1000) {
+          conversion.precision = conversion.precision * 10 + (*p - '0');
+        }
       }
     }
     if (std::strchr("eEgG", *p) == nullptr || *p == '\0') return false;

@@ -75,17 +75,46 @@ std::string library_text(const char* format, double value) {
 // Values whose digits are hard to round: ties of the exact binary value, the edges where the
 // exponent or the choice of fixed and scientific form changes, the ends of the range.
 std::vector<double> hard_values() {
-  std::vector<double> values = {0.0, -0.0, 0.125, 0.375, 2.5, 3.5, -0.5, 1.5, 9.5, 99.5, 0.0625,
-                                1.25, 0.00125, 9.995, 9.9999995, 0.00009995, 0.0001, 0.00001,
-                                123456.5, 999999.5, 1e15, 1e16, 1e17, 1e21, 1e22, 1e23,
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                0.125,
+                                0.375,
+                                2.5,
+                                3.5,
+                                -0.5,
+                                1.5,
+                                9.5,
+                                99.5,
+                                0.0625,
+                                1.25,
+                                0.00125,
+                                9.995,
+                                9.9999995,
+                                0.00009995,
+                                0.0001,
+                                0.00001,
+                                123456.5,
+                                999999.5,
+                                1e15,
+                                1e16,
+                                1e17,
+                                1e21,
+                                1e22,
+                                1e23,
                                 std::numeric_limits<double>::max(),
                                 std::numeric_limits<double>::min(),
-                                std::numeric_limits<double>::denorm_min(), 4.9406564584124654e-324,
-                                2.2250738585072009e-308, 5e-324, 0.1, 0.2, 0.3, 1.0 / 3.0};
+                                std::numeric_limits<double>::denorm_min(),
+                                4.9406564584124654e-324,
+                                2.2250738585072009e-308,
+                                5e-324,
+                                0.1,
+                                0.2,
+                                0.3,
+                                1.0 / 3.0};
   for (int p = -310; p <= 308; ++p) {
     const double power = std::pow(10.0, p);
-    for (double v : {power, std::nextafter(power, 0.0), std::nextafter(power, kInf),
-                     9.5 * power, 9.95 * power, 0.5 * power}) {
+    for (double v : {power, std::nextafter(power, 0.0), std::nextafter(power, kInf), 9.5 * power,
+                     9.95 * power, 0.5 * power}) {
       values.push_back(v);
       values.push_back(-v);
     }
@@ -109,9 +138,9 @@ std::vector<double> hard_values() {
 }
 
 TEST(NumberFormat, DigitsAreTheCLibrarysForEveryFiniteValue) {
-  const char* formats[] = {"%E", "%e", "%.0E", "%.1E", "%.3E", "%.16E", "%.17E", "%.40E", "%G",  "%g",
-                           "%.0G", "%.1G", "%.2G", "%.4G", "%.6G", "%.10G", "%.17G", "%.30G",
-                           "%-G", "%0.3G"};
+  const char* formats[] = {"%E",    "%e",    "%.0E",  "%.1E",  "%.3E", "%.16E", "%.17E",
+                           "%.40E", "%G",    "%g",    "%.0G",  "%.1G", "%.2G",  "%.4G",
+                           "%.6G",  "%.10G", "%.17G", "%.30G", "%-G",  "%0.3G"};
   const std::vector<double> values = hard_values();
   int mismatches = 0;
   for (const char* format : formats) {
