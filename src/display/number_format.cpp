@@ -73,86 +73,89 @@ void strip_width(const Conversion& conversion, char (&spec)[32]) {
   spec[out] = '\0';
 }
 
-/// Writes value in %e's form with precision digits after the point, rounded from the exact value
-/// as the C library rounds; the end of the text, or nullptr when the library must convert it.
-char* scientific(char* out, double value, int precision) {
-  const std::optional<DecimalDigits> decimal = decimal_digits(value, precision + 1);
-  if (!decimal) return nullptr;
-  if (std::signbit(value)) *out++ = '-';
+/// The significant digits of a conversion, as characters.
+struct DigitText {
   char digits[kMostSignificantDigits];
+  int count;
+  int exponent;  ///< the power of ten of the first digit
+};
+
+/// value's magnitude rounded to count significant digits (1 to 17) as the C library rounds
+/// them; false when the library must convert it.
+bool digit_text(double value, int count, DigitText& text) {
+  const std::optional<DecimalDigits> decimal = decimal_digits(value, count);
+  if (!decimal) return false;
   std::uint64_t rest = decimal->digits;
-  for (int i = precision; i >= 0; --i, rest /= 10) digits[i] = static_cast<char>('0' + rest % 10);
-  *out++ = digits[0];
-  if (precision > 0) {
-    *out++ = '.';
-    std::memcpy(out, digits + 1, static_cast<std::size_t>(precision));
-    out += precision;
+  for (int i = count - 1; i >= 0; --i, rest /= 10) {
+    text.digits[i] = static_cast<char>('0' + rest % 10);
   }
+  text.count = count;
+  text.exponent = decimal->exponent;
+  return true;
+}
+
+char* put(char* out, const char* text, int length) {
+  std::memcpy(out, text, static_cast<std::size_t>(length));
+  return out + length;
+}
+
+/// The first digit, then the rest after a point (none when there is no rest).
+char* put_mantissa(char* out, const char* digits, int count) {
+  *out++ = digits[0];
+  if (count == 1) return out;
+  *out++ = '.';
+  return put(out, digits + 1, count - 1);
+}
+
+/// "e", the sign and at least two digits of the exponent, as the library writes it.
+char* put_exponent(char* out, int exponent) {
   *out++ = 'e';
-  *out++ = decimal->exponent < 0 ? '-' : '+';
-  const int power = std::abs(decimal->exponent);
-  if (power < 10) *out++ = '0';  // two digits at least, as the library writes
+  *out++ = exponent < 0 ? '-' : '+';
+  const int power = std::abs(exponent);
+  if (power < 10) *out++ = '0';
   return std::to_chars(out, out + 4, power).ptr;
 }
 
-/// The position of the exponent's 'e' in a %e text.
-char* exponent_mark(char* first, char* last) {
-  char* e = last - 1;
-  while (e > first && *e != 'e') --e;
-  return e;
+/// The count of digits without the zeros that end them, keeping the first.
+int without_final_zeros(const DigitText& text) {
+  int count = text.count;
+  while (count > 1 && text.digits[count - 1] == '0') --count;
+  return count;
 }
 
-/// Drops the zeros that end the fraction of the digits from first to last, and the point when
-/// no fraction is left; returns the new end.
-char* trim_fraction(char* first, char* last) {
-  if (std::memchr(first, '.', static_cast<std::size_t>(last - first)) == nullptr) return last;
-  while (last[-1] == '0') --last;
-  if (last[-1] == '.') --last;
-  return last;
+/// %e of a finite value with precision digits after the point; the end of the text, or
+/// nullptr when the library must convert it.
+char* scientific(char* out, double value, int precision) {
+  DigitText text;
+  if (!digit_text(value, precision + 1, text)) return nullptr;
+  if (std::signbit(value)) *out++ = '-';
+  out = put_mantissa(out, text.digits, text.count);
+  return put_exponent(out, text.exponent);
 }
 
-/// %g of a finite value, from its %e form with precision - 1 digits after the point, which has
-/// the same significant digits: fixed when the exponent lies from -4 to below the precision,
-/// else scientific, with the fraction's final zeros dropped either way.
-char* general(char* first, double value, int precision) {
-  char digits[kScratch];
-  char* end = scientific(digits, value, precision - 1);
-  if (end == nullptr) return nullptr;
-  char* e = exponent_mark(digits, end);
-  int exponent = 0;
-  std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
+/// %g of a finite value with precision significant digits: fixed when the exponent lies from -4
+/// to below the precision, else scientific, the zeros that end the fraction dropped either way.
+char* general(char* out, double value, int precision) {
+  DigitText text;
+  if (!digit_text(value, precision, text)) return nullptr;
+  if (std::signbit(value)) *out++ = '-';
+  const int count = without_final_zeros(text);
+  const int exponent = text.exponent;
   if (exponent < -4 || exponent >= precision) {
-    char* mantissa_end = trim_fraction(digits, e);
-    const std::size_t mantissa = static_cast<std::size_t>(mantissa_end - digits);
-    const std::size_t rest = static_cast<std::size_t>(end - e);
-    std::memcpy(first, digits, mantissa);
-    std::memcpy(first + mantissa, e, rest);
-    return first + mantissa + rest;
-  }
-  // The significant digits without the point, then placed around it.
-  const char* p = digits;
-  char* out = first;
-  if (*p == '-') *out++ = *p++;
-  char significant[kScratch];
-  int count = 0;
-  for (; p < e; ++p) {
-    if (*p != '.') significant[count++] = *p;
+    out = put_mantissa(out, text.digits, count);
+    return put_exponent(out, exponent);
   }
   if (exponent < 0) {
     *out++ = '0';
     *out++ = '.';
     for (int i = -1; i > exponent; --i) *out++ = '0';
-    std::memcpy(out, significant, static_cast<std::size_t>(count));
-    return trim_fraction(first, out + count);
+    return put(out, text.digits, count);
   }
-  std::memcpy(out, significant, static_cast<std::size_t>(exponent + 1));
-  out += exponent + 1;
-  if (exponent + 1 < count) {
-    *out++ = '.';
-    std::memcpy(out, significant + exponent + 1, static_cast<std::size_t>(count - exponent - 1));
-    out += count - exponent - 1;
-  }
-  return trim_fraction(first, out);
+  // exponent + 1 digits before the point, all of them written even when they end in zeros.
+  out = put(out, text.digits, exponent + 1);
+  if (count <= exponent + 1) return out;
+  *out++ = '.';
+  return put(out, text.digits + exponent + 1, count - exponent - 1);
 }
 
 /// Converts a finite value without the C library when the conversion allows (no '+', ' ' or
