@@ -19,7 +19,7 @@ measurement tools only: a missing one shows as "-".
 Each round times --starts starts of vexa and of `import numpy`, taking turns.
 
   bench/compare-statement.py [--build build] [--rounds 5] [--starts 10] [--statements 20000]
-                             [--cpu 0] [--python python3]
+                             [--cpu 0] [--python /usr/bin/python3]
 """
 
 import argparse
@@ -178,7 +178,7 @@ def main():
     parser.add_argument("--starts", type=int, default=10, help="start-ups timed in a round")
     parser.add_argument("--statements", type=int, default=20000)
     parser.add_argument("--cpu", type=int, default=0)
-    parser.add_argument("--python", default="python3", help="the python that has numpy")
+    parser.add_argument("--python", default="/usr/bin/python3", help="the python that has numpy")
     args = parser.parse_args()
 
     vexa = os.path.abspath(os.path.join(args.build, "vexa"))

@@ -32,9 +32,9 @@ for option in "$@"; do
                        jupyter-client python3-ipykernel python3-nbclient python3-nbformat
                        jupyter-nbconvert "${web_packages[@]}")
             want_npm_tools=true ;;
-    # Measuring tools for bench/ only (numpy, matplotlib, FFTW, Pyodide); VEXA and its tests do
+    # Measuring tools for bench/ only (numpy, matplotlib, FFTW, Octave, Pyodide); VEXA and its tests do
     # not use them.
-    --bench) packages+=(python3-numpy python3-matplotlib xvfb libfftw3-dev nodejs)
+    --bench) packages+=(python3-numpy python3-matplotlib xvfb libfftw3-dev nodejs octave)
              want_pyodide=true ;;
     --octave) packages+=(python3-numpy xvfb libfftw3-dev octave) ;;
     --web) packages+=("${web_packages[@]}"); want_npm_tools=true ;;

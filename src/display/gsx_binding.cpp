@@ -1,6 +1,7 @@
 #include "display/gsx_binding.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -37,6 +38,8 @@ struct Binding {
   std::int16_t pts_out[200]{};
   bool is_open = false;
 };
+
+static_assert(sizeof(GsxPoint) == 2 * sizeof(std::int16_t) && offsetof(GsxPoint, y) == 2);
 
 /// Characters draw_text puts into int_in at a time.
 constexpr int kTextBlock = 16;
@@ -102,10 +105,8 @@ void draw_polyline(int n, const GsxPoint* points) {
   Binding& b = binding();
   for (int start = 0; start < n;) {
     int count = std::min(kPolylineBatch, n - start);
-    for (int i = 0; i < count; ++i) {
-      b.pts_in[2 * i] = points[start + i].x;
-      b.pts_in[2 * i + 1] = points[start + i].y;
-    }
+    // A point is its x and y words in the order pts_in holds them.
+    std::memcpy(b.pts_in, points + start, static_cast<std::size_t>(count) * sizeof(GsxPoint));
     b.control[kInputPointsWord] = static_cast<std::int16_t>(count);
     call(platform::kPolyline);
     if (start + count >= n) break;

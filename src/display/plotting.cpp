@@ -33,20 +33,69 @@ struct Range {
   bool any_finite = false;
 };
 
+/// Two doubles in one register of every vector instruction set (SSE2, NEON, WebAssembly's).
+using DoublePair [[gnu::vector_size(16)]] = double;
+
+/// Pairs of lanes the extremes are sought in at once: each lane keeps a running minimum and
+/// maximum of its own, so that no comparison waits for the one before it.
+constexpr int kExtremePairs = 4;
+constexpr int kExtremeStride = 2 * kExtremePairs;
+static_assert(kPoints % kExtremeStride == 0);
+
+DoublePair pair_at(std::span<const double, kPoints> values, int i) {
+  DoublePair pair;
+  std::memcpy(&pair, &values[static_cast<std::size_t>(i)], sizeof pair);
+  return pair;
+}
+
+/// The value a scan from the first point keeps for an extreme: the lanes find its value, and
+/// equal doubles other than zeros have the same bits, but of +0 and -0 the scan keeps the one
+/// met first.
+double first_equal(std::span<const double, kPoints> values, double extreme) {
+  if (extreme != 0.0) return extreme;
+  for (double v : values) {
+    if (v == 0.0) return v;
+  }
+  return extreme;
+}
+
+/// The extremes of a part whose values are all finite, in one pass; false when any is not.
+bool finite_extremes(std::span<const double, kPoints> values, Range& range) {
+  DoublePair lo[kExtremePairs];
+  DoublePair hi[kExtremePairs];
+  DoublePair check[kExtremePairs];
+  for (int j = 0; j < kExtremePairs; ++j) {
+    lo[j] = hi[j] = pair_at(values, 2 * j);
+    check[j] = DoublePair{0.0, 0.0};
+  }
+  for (int i = 0; i < kPoints; i += kExtremeStride) {
+    // Unrolled, so that the lanes stay in registers.
+#pragma GCC unroll 4
+    for (int j = 0; j < kExtremePairs; ++j) {
+      const DoublePair v = pair_at(values, i + 2 * j);
+      lo[j] = v < lo[j] ? v : lo[j];
+      hi[j] = v > hi[j] ? v : hi[j];
+      check[j] += v - v;  // stays 0 while the values are finite; an infinity or NaN makes it NaN
+    }
+  }
+  double min = lo[0][0];
+  double max = hi[0][0];
+  for (int j = 0; j < kExtremePairs; ++j) {
+    for (int k = 0; k < 2; ++k) {
+      if (check[j][k] != 0.0) return false;
+      min = lo[j][k] < min ? lo[j][k] : min;
+      max = hi[j][k] > max ? hi[j][k] : max;
+    }
+  }
+  range.min = first_equal(values, min);
+  range.max = first_equal(values, max);
+  range.any_finite = true;
+  return true;
+}
+
 Range finite_range(std::span<const double, kPoints> values) {
   Range range;
-  bool all_finite = true;
-  for (double v : values) all_finite &= std::isfinite(v);
-  if (all_finite) {
-    // The usual part: the same comparisons from the first value on, without the checks.
-    range.min = range.max = values[0];
-    for (double v : values) {
-      range.min = v < range.min ? v : range.min;
-      range.max = v > range.max ? v : range.max;
-    }
-    range.any_finite = true;
-    return range;
-  }
+  if (finite_extremes(values, range)) return range;
   for (double v : values) {
     if (!std::isfinite(v)) {
       range.all_finite = false;
@@ -196,10 +245,14 @@ bool plot_curve(int base, std::span<double, kPoints> values, GsxPoint (&curve)[k
   const Scaling scaling = scaling_of(range, height);
   const int first_x = screen_layout.first_column * 100;
   if (range.all_finite && scaling.way == Scaling::Way::by_scale) {
-    // The usual curve: finite values over a spread of ordinary size.
+    // The usual curve: finite values over a spread of ordinary size, clamped as clamped_offset
+    // does but without a branch, so that the heights are computed several at a time.
+    const double top = height;
     for (int i = 0; i < kPoints; ++i) {
-      const double offset = (values[i] - range.min) * scaling.factor;
-      curve[i] = gsx_point(first_x + i * 100, base + clamped_offset(offset, height));
+      double offset = (values[i] - range.min) * scaling.factor;
+      offset = offset > 0.0 ? offset : 0.0;
+      offset = offset < top ? offset : top;
+      curve[i] = gsx_point(first_x + i * 100, base + static_cast<int>(offset));  // toward zero
     }
     return true;
   }

@@ -1,8 +1,8 @@
 #include "files/file_viewer.h"
 
-#include <cinttypes>
+#include <charconv>
 #include <cstdint>
-#include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -18,8 +18,9 @@ namespace vexa {
 namespace {
 
 constexpr const char* kReadError = "ERROR READING DATA FILE";
-constexpr const char* kEndLabel = "End of file %" PRId64 "-%" PRId64;
-constexpr const char* kRangeLabel = "%" PRId64 "-%" PRId64;
+/// What the range of the last window follows: the first point and one past the last.
+constexpr const char* kEndLabel = "End of file ";
+constexpr const char* kRangeLabel = "";
 
 /// How far one scroll moves the window: half its width.
 constexpr int kScroll = kPoints / 2;
@@ -50,11 +51,17 @@ void draw_window() {
   plot_panel(Panel::a, ArrayPart::real, workspace.a.re);
 }
 
-/// Shows the points of the window: the first and one past the last, counting the zeros after
-/// the data.
-void show_range(const char* format, const Viewer& viewer) {
+/// Shows the points of the window after the prefix: the first and one past the last, counting
+/// the zeros after the data. Written with to_chars, a scroll's cost being mostly drawing.
+void show_range(const char* prefix, const Viewer& viewer) {
   char label[64];
-  std::snprintf(label, sizeof label, format, viewer.points_taken - kPoints, viewer.points_taken);
+  char* const end = label + sizeof label - 1;
+  const std::size_t length = std::strlen(prefix);
+  std::memcpy(label, prefix, length);
+  char* out = std::to_chars(label + length, end, viewer.points_taken - kPoints).ptr;
+  *out++ = '-';
+  out = std::to_chars(out, end, viewer.points_taken).ptr;
+  *out = '\0';
   show_message(label);
 }
 

@@ -1,6 +1,8 @@
 #include "interp/tokenizer.h"
 
+#include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -67,6 +69,54 @@ TokenCode take_literal_slot(const char* word) {
   fail_statement("EXPRESSION TOO COMPLEX");
 }
 
+// The keyword table indexed by a hash of the text, so that a word is compared with one row or
+// two rather than with each in turn; the texts are distinct, so the row found is the one a scan
+// of the table would find.
+constexpr std::size_t kIndexSlots = 512;  // a power of two, several times the rows
+static_assert(kIndexSlots >= 2 * kKeywordTable.size());
+
+constexpr std::uint32_t kHashStart = 2166136261u;  // FNV-1a
+constexpr std::uint32_t kHashFactor = 16777619u;
+
+constexpr std::uint32_t text_hash(std::string_view text) {
+  std::uint32_t hash = kHashStart;
+  for (char ch : text) hash = (hash ^ static_cast<unsigned char>(ch)) * kHashFactor;
+  return hash;
+}
+
+/// Rows of the keyword table by slot; -1 marks an empty slot.
+using KeywordIndex = std::array<std::int16_t, kIndexSlots>;
+
+constexpr KeywordIndex make_keyword_index() {
+  KeywordIndex index{};
+  index.fill(-1);
+  for (std::size_t row = 0; row < kKeywordTable.size(); ++row) {
+    std::size_t slot = text_hash(kKeywordTable[row].text) % kIndexSlots;
+    while (index[slot] != -1) slot = (slot + 1) % kIndexSlots;
+    index[slot] = static_cast<std::int16_t>(row);
+  }
+  return index;
+}
+
+constexpr KeywordIndex kKeywordIndex = make_keyword_index();
+
+/// The row of the keyword table whose text is word, or nullptr.
+const Keyword* find_keyword(const char* word) {
+  // The hash and the length in one pass over the word.
+  std::uint32_t hash = kHashStart;
+  std::size_t length = 0;
+  for (; word[length] != 0; ++length) {
+    hash = (hash ^ static_cast<unsigned char>(word[length])) * kHashFactor;
+  }
+  const std::string_view text(word, length);
+  for (std::size_t slot = hash % kIndexSlots; kKeywordIndex[slot] != -1;
+       slot = (slot + 1) % kIndexSlots) {
+    const Keyword& row = kKeywordTable[static_cast<std::size_t>(kKeywordIndex[slot])];
+    if (row.text == text) return &row;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 WordKind scan_word(char (&word)[kTextBufferSize], const char* text) {
@@ -115,10 +165,7 @@ WordKind scan_word(char (&word)[kTextBufferSize], const char* text) {
 }
 
 TokenCode lookup_keyword(const char* word, WordKind kind) {
-  const std::string_view text(word);
-  for (const Keyword& row : kKeywordTable) {
-    if (row.text == text) return row.code;
-  }
+  if (const Keyword* row = find_keyword(word)) return row->code;
   if (kind != WordKind::number) return -1;
   return take_literal_slot(word);
 }

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace vexa {
 namespace {
@@ -55,6 +60,101 @@ TEST(NumberFormat, ExponentsHaveASignAndThreeDigits) {
     EXPECT_STREQ(out, c.expected) << c.format << " " << c.value;
     EXPECT_EQ(length, static_cast<int>(std::string(c.expected).size())) << c.format;
   }
+}
+
+// The C library's text for a format without a width, its exponent widened to three digits.
+std::string library_text(const char* format, double value) {
+  char text[512];
+  std::snprintf(text, sizeof text, format, value);
+  std::string s = text;
+  const std::size_t e = s.find_first_of("eE");
+  if (e != std::string::npos && s.size() - e == 4) s.insert(e + 2, "0");
+  return s;
+}
+
+// Values whose digits are hard to round: ties of the exact binary value, the edges where the
+// exponent or the choice of fixed and scientific form changes, the ends of the range.
+std::vector<double> hard_values() {
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                0.125,
+                                0.375,
+                                2.5,
+                                3.5,
+                                -0.5,
+                                1.5,
+                                9.5,
+                                99.5,
+                                0.0625,
+                                1.25,
+                                0.00125,
+                                9.995,
+                                9.9999995,
+                                0.00009995,
+                                0.0001,
+                                0.00001,
+                                123456.5,
+                                999999.5,
+                                1e15,
+                                1e16,
+                                1e17,
+                                1e21,
+                                1e22,
+                                1e23,
+                                std::numeric_limits<double>::max(),
+                                std::numeric_limits<double>::min(),
+                                std::numeric_limits<double>::denorm_min(),
+                                4.9406564584124654e-324,
+                                2.2250738585072009e-308,
+                                5e-324,
+                                0.1,
+                                0.2,
+                                0.3,
+                                1.0 / 3.0};
+  for (int p = -310; p <= 308; ++p) {
+    const double power = std::pow(10.0, p);
+    for (double v : {power, std::nextafter(power, 0.0), std::nextafter(power, kInf), 9.5 * power,
+                     9.95 * power, 0.5 * power}) {
+      values.push_back(v);
+      values.push_back(-v);
+    }
+  }
+  for (int k = 1; k < 2000; ++k) values.push_back(k / 16.0 + 1.0 / 32.0);  // exact ties
+  std::mt19937_64 bits(25);
+  // Magnitudes from 1e-22 to 1e22 with every mantissa, where the digits are worked out in
+  // integers; the random bit patterns below reach the rest of the range.
+  std::uniform_real_distribution<double> power(-22.0, 22.0);
+  for (int i = 0; i < 30000; ++i) {
+    const double v = std::pow(10.0, power(bits));
+    values.push_back(i % 2 ? -v : v);
+  }
+  while (values.size() < 60000) {
+    std::uint64_t word = bits();
+    double v;
+    std::memcpy(&v, &word, sizeof v);
+    if (std::isfinite(v)) values.push_back(v);
+  }
+  return values;
+}
+
+TEST(NumberFormat, DigitsAreTheCLibrarysForEveryFiniteValue) {
+  const char* formats[] = {"%E",    "%e",    "%.0E",  "%.1E",  "%.3E", "%.16E", "%.17E",
+                           "%.40E", "%G",    "%g",    "%.0G",  "%.1G", "%.2G",  "%.4G",
+                           "%.6G",  "%.10G", "%.17G", "%.30G", "%-G",  "%0.3G"};
+  const std::vector<double> values = hard_values();
+  int mismatches = 0;
+  for (const char* format : formats) {
+    for (double value : values) {
+      char out[128];
+      format_number(out, sizeof out, format, value);
+      const std::string expected = library_text(format, value);
+      if (out != expected && ++mismatches <= 10) {
+        ADD_FAILURE() << format << " of " << std::hexfloat << value << ": " << out << " not "
+                      << expected;
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 TEST(NumberFormat, NineCharacterLabelOfMinusPointZeroZeroOneTwoThreeFourFive) {

@@ -274,6 +274,44 @@ TEST_F(PlottingTest, APartWithoutAFiniteValueIsLabelledWithItsExtremesAndHasNoCu
   }
 }
 
+TEST_F(PlottingTest, ExtremesAreFoundAtEveryPointAndAZeroExtremeKeepsTheFirstZerosSign) {
+  start_screen();
+  workspace.suppress_flag = 0;
+  for (int k = 0; k < kPoints; ++k) {
+    values_.fill(0.5);
+    values_[k] = 0.25;
+    values_[kPoints - 1 - k] = 0.75;
+    plot_a(values_);
+    ASSERT_EQ(labels(), (Lines{label("0.25", 5187), label("0.75", 12650)})) << k;
+  }
+  struct Case {
+    const char* name;
+    double fill;
+    std::vector<std::pair<int, double>> set;
+    Lines labels;
+  };
+  const Case cases[] = {
+      {"+0 first, -0 later", 0.0, {{5, -0.0}, {9, 1.0}}, {label(" 0", 5187), label(" 1", 12650)}},
+      {"-0 first, +0 later", 0.0, {{0, -0.0}, {9, 1.0}}, {label("-0", 5187), label(" 1", 12650)}},
+      {"+0 first in a later lane",
+       1.0,
+       {{9, -0.0}, {2, 0.0}},
+       {label(" 0", 5187), label(" 1", 12650)}},
+      {"-0 first in a later lane",
+       1.0,
+       {{9, 0.0}, {2, -0.0}},
+       {label("-0", 5187), label(" 1", 12650)}},
+      {"-0 at the end", 0.0, {{0, -1.0}, {255, -0.0}}, {label("-1", 5187), label(" 0", 12650)}},
+      {"-0 the first zero", -1.0, {{200, 0.0}, {3, -0.0}}, {label("-1", 5187), label("-0", 12650)}},
+  };
+  for (const Case& c : cases) {
+    values_.fill(c.fill);
+    for (auto [i, v] : c.set) values_[static_cast<std::size_t>(i)] = v;
+    plot_a(values_);
+    EXPECT_EQ(labels(), c.labels) << c.name;
+  }
+}
+
 TEST_F(PlottingTest, ExtremesWhoseDifferenceOverflowsScaleWithoutOverflow) {
   start_screen();
   workspace.suppress_flag = 0;

@@ -143,6 +143,9 @@ TEST_F(LoadedGsxTest, TracesEachFunctionServed) {
   block_.call(9, {200, 5000, 200, 13500, 32600, 13500, 32600, 5000});
   block_.call(6);
   block_.call(4);  // not a function of this layer
+  block_.call(-6);
+  block_.call(26);
+  block_.call(32767);
   block_.call(2);
   EXPECT_EQ(trace_lines(), (Lines{
                                "open 1 719",
@@ -176,6 +179,33 @@ TEST_F(LoadedGsxTest, CountsAreCutToTheArrays) {
   block_.call_as_set();
   EXPECT_EQ(trace_lines(),
             (Lines{"open 1 719", "pline", "text 0,0 \"" + std::string(100, 'x') + "\""}));
+}
+
+TEST_F(LoadedGsxTest, EveryCountOfCharactersAndPointsIsPassedOnWhole) {
+  // Counts on both sides of the blocks the layer reads at a time, up to the arrays' sizes.
+  ASSERT_TRUE(block_.open(1));
+  for (std::size_t i = 0; i < block_.int_in.size(); ++i) {
+    block_.int_in[i] = static_cast<std::int16_t>('A' + i % 26);
+  }
+  for (std::size_t i = 0; i < block_.pts_in.size(); ++i) {
+    block_.pts_in[i] = static_cast<std::int16_t>(i % 2 ? -static_cast<int>(i) : 1000 + i);
+  }
+  for (int n = 0; n <= static_cast<int>(block_.int_in.size()); ++n) {
+    block_.control = {8, 1, 0, static_cast<std::int16_t>(n)};
+    block_.call_as_set();
+    std::string expected;
+    for (int i = 0; i < n; ++i) expected += static_cast<char>('A' + i % 26);
+    ASSERT_EQ(trace_lines().back(), "text 1000,-1 \"" + expected + "\"") << n;
+  }
+  for (int n : {0, 1, 7, 8, 9, 15, 16, 17, 63, 64, 65, 199, 200, 255, 256}) {
+    block_.control = {6, static_cast<std::int16_t>(n)};
+    block_.call_as_set();
+    std::string expected = "pline";
+    for (int i = 0; i < n; ++i) {
+      expected += " " + std::to_string(1000 + 2 * i) + "," + std::to_string(-(2 * i + 1));
+    }
+    ASSERT_EQ(trace_lines().back(), expected) << n;
+  }
 }
 
 TEST_F(LoadedGsxTest, OneWorkstationAtATime) {

@@ -35,12 +35,23 @@ int count(std::int16_t word, int limit) {
   return std::clamp<int>(word, 0, limit);
 }
 
-// The points of pts_in that control word 1 counts.
+/// Points input_points reads from pts_in at a time.
+constexpr int kPointBlock = 8;
+
+// The points of pts_in that control word 1 counts. Eight at a time through a block of the
+// function's own, which the compiler can widen in a few vector instructions, then the rest one
+// by one.
 std::span<const NormalisedPoint> input_points(const GsxParameterBlock& block) {
   const int n = count(block.control[kInputPointsWord], kPtsInPoints);
   NormalisedPoint* points = buffers().points.data();
   const std::int16_t* words = block.pts_in;
-  for (int i = 0; i < n; ++i) points[i] = {words[2 * i], words[2 * i + 1]};
+  int i = 0;
+  for (; i + kPointBlock <= n; i += kPointBlock) {
+    int widened[2 * kPointBlock];
+    for (int j = 0; j < 2 * kPointBlock; ++j) widened[j] = words[2 * i + j];
+    for (int j = 0; j < kPointBlock; ++j) points[i + j] = {widened[2 * j], widened[2 * j + 1]};
+  }
+  for (; i < n; ++i) points[i] = {words[2 * i], words[2 * i + 1]};
   return {points, static_cast<std::size_t>(n)};
 }
 
@@ -71,9 +82,10 @@ void text(LoadedLayer& layer, GsxParameterBlock& block) {
   char* characters = buffers().characters.data();
   const int n = count(block.control[kIntegerInputsWord], kIntInWords);
   // Sixteen words at a time through a block of the function's own, which the compiler can
-  // narrow in a few vector instructions, then the rest one by one.
+  // narrow in a few vector instructions. The last block may take words past the count: int_in
+  // and the characters both hold kIntInWords, and only the first n characters are passed on.
   int i = 0;
-  for (; i + kTextBlock <= n; i += kTextBlock) {
+  for (; i < n && i + kTextBlock <= kIntInWords; i += kTextBlock) {
     char narrowed[kTextBlock];
     for (int j = 0; j < kTextBlock; ++j) narrowed[j] = static_cast<char>(block.int_in[i + j]);
     std::memcpy(characters + i, narrowed, sizeof narrowed);
@@ -104,6 +116,23 @@ constexpr std::array<Function, 6> kDrawingFunctions{{
     {kFillInteriorStyle, fill_interior_style},
 }};
 
+using Serve = void (*)(LoadedLayer&, GsxParameterBlock&);
+
+/// The highest function code the layer serves.
+constexpr int kLastFunction = kFillInteriorStyle;
+
+/// The drawing functions' handlers indexed by code, made from the table above; nullptr where
+/// no function is served.
+constexpr std::array<Serve, kLastFunction + 1> make_serve_by_code() {
+  std::array<Serve, kLastFunction + 1> serve{};
+  for (const Function& function : kDrawingFunctions) {
+    serve[static_cast<std::size_t>(function.code)] = function.serve;
+  }
+  return serve;
+}
+
+constexpr std::array<Serve, kLastFunction + 1> kServeByCode = make_serve_by_code();
+
 }  // namespace
 
 void gsx_call(GsxParameterBlock& block) {
@@ -117,9 +146,8 @@ void gsx_call(GsxParameterBlock& block) {
     return;
   }
   if (layer.open_device() == nullptr) return;
-  for (const Function& function : kDrawingFunctions) {
-    if (function.code == code) function.serve(layer, block);
-  }
+  if (code < 0 || code > kLastFunction) return;
+  if (const auto serve = kServeByCode[static_cast<std::size_t>(code)]) serve(layer, block);
 }
 
 }  // namespace platform

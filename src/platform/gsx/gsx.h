@@ -47,7 +47,8 @@ inline constexpr int kOpenFillInterior = 7;
 inline constexpr std::int16_t kOpenAnswerPoints = 6;
 
 /// The sizes the binding gives int_in and pts_in: counts past them are cut, so no call reads
-/// past the arrays.
+/// past the arrays. A block's int_in holds all kIntInWords words, which the text function may
+/// read whatever the count.
 inline constexpr int kIntInWords = 100;
 inline constexpr int kPtsInPoints = 256;
 
