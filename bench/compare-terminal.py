@@ -38,6 +38,8 @@ COLUMNS, ROWS = 89, 44
 CELL_WIDTH, CELL_HEIGHT = 10, 20
 TARGET = 20
 SIXEL_TARGET = 3
+# How long the terminal stays quiet after a frame before the next key is typed.
+QUIET = 0.0005
 # A terminal that shows sixel images answers the device attributes with 4; the cursor report of
 # row 1, column 1 ends the answer.
 SIXEL_ANSWER = b"\x1b[?63;1;2;3;4;6c\x1b[1;1R"
@@ -103,15 +105,22 @@ def in_terminal(vexa, work, units, cpu, typist_cpu, graphics="braille", images=N
     drawn = []
 
     def drained():
-        """Waits for what the program draws next and reads it; False once it has ended."""
+        """Waits for what the program draws next and reads it, until the terminal has been
+        quiet for QUIET seconds: a frame is one write, but the pseudo-terminal may hand it over
+        in pieces, and a key typed after its first piece would reach the program with the next
+        statement's. False once the program has ended."""
         if not select.select([master], [], [], 5)[0]:
             return False
-        try:
-            data = os.read(master, 65536)
-        except OSError:
-            return False
-        drawn.append(data)
-        return bool(data)
+        while True:
+            try:
+                data = os.read(master, 65536)
+            except OSError:
+                return False
+            drawn.append(data)
+            if not data:
+                return False
+            if not select.select([master], [], [], QUIET)[0]:
+                return True
 
     if graphics == "sixel":
         while drained() and b"\x1b[6n" not in b"".join(drawn):
