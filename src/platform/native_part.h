@@ -29,10 +29,12 @@ struct NativePart {
   bool (*write_pdf)(const Picture& picture, const TextMetrics& metrics, OutputFile& file);
   /// Draws the picture as an SVG image into file; false when it could not be written.
   bool (*write_svg)(const Picture& picture, const TextMetrics& metrics, OutputFile& file);
-  /// The rows top_px to top_px + rows_px - 1 of the picture rendered at width_px x height_px,
-  /// as a sixel image (render/sixel_image.h); "" when it could not be encoded.
-  std::string (*sixel_rows)(const Picture& picture, const TextMetrics& metrics, int width_px,
-                            int height_px, int top_px, int rows_px);
+  /// The part_width_px x part_height_px at left_px, top_px of the picture rendered at
+  /// width_px x height_px, as a sixel image (render/sixel_image.h); "" when it could not be
+  /// encoded.
+  std::string (*sixel_part)(const Picture& picture, const TextMetrics& metrics, int width_px,
+                            int height_px, int left_px, int top_px, int part_width_px,
+                            int part_height_px);
 };
 
 /// The name of the library's one exported function, which returns its NativePart.

@@ -14,14 +14,15 @@ std::unique_ptr<platform::ScreenBackend> start_window() {
   return platform::WindowScreen::start();
 }
 
-std::string sixel_rows(const platform::Picture& picture, const platform::TextMetrics& metrics,
-                       int width_px, int height_px, int top_px, int rows_px) {
+std::string sixel_part(const platform::Picture& picture, const platform::TextMetrics& metrics,
+                       int width_px, int height_px, int left_px, int top_px, int part_width_px,
+                       int part_height_px) {
   return platform::sixel_image(picture, metrics, width_px, height_px,
-                               {0, top_px, width_px, rows_px});
+                               {left_px, top_px, part_width_px, part_height_px});
 }
 
 constexpr platform::NativePart kEntries{start_window, platform::write_snapshot, platform::write_pdf,
-                                        platform::write_svg, sixel_rows};
+                                        platform::write_svg, sixel_part};
 
 }  // namespace
 

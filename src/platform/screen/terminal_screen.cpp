@@ -143,8 +143,10 @@ StartAnswers start_answers(int in_fd, int out_fd, TerminalGraphics graphics) {
   if (!cell && answers.cell_width > 0) cell = CellPixels{answers.cell_width, answers.cell_height};
   if (graphics == TerminalGraphics::kAuto && !answers.sixel) return start;
   const NativePart* part = native_part();
-  if (part == nullptr || part->sixel_rows == nullptr) return start;
-  start.image = std::make_unique<TerminalImage>(*part, cell.value_or(kDefaultCellPixels));
+  if (part == nullptr || part->sixel_part == nullptr) return start;
+  start.image = std::make_unique<TerminalImage>(
+      *part, cell.value_or(kDefaultCellPixels),
+      ImageLimit{answers.max_image_width, answers.max_image_height});
   return start;
 }
 
@@ -419,18 +421,20 @@ void TerminalScreen::show_canvas() {
   if (!frame_.empty()) write_all(out_fd_, frame_);
 }
 
-// The marked rows of the image, placed at their first row's first cell. Rows past the window
-// (it shrank since the image was laid out) wait for the resize that follows.
+// The marked rows of the image, each tile placed at its first cell. Rows past the window (it
+// shrank since the image was laid out) wait for the resize that follows.
 void TerminalScreen::show_image(int rows) {
   std::optional<CellRows> marked = image_->take_marked();
   if (!marked || cursor_addressing_.empty()) return;
   marked->last = std::min(marked->last, rows - 1);
   if (marked->first > marked->last) return;
-  std::string image = image_->image(picture_.picture(), picture_.glyph_metrics(), *marked);
-  if (image.empty()) return;
-  frame_ += cursor_to(marked->first, 0);
-  frame_ += image;
-  image_shown_ = true;
+  for (const ImageTile& tile : image_->tiles(*marked)) {
+    std::string image = image_->image(picture_.picture(), picture_.glyph_metrics(), tile);
+    if (image.empty()) continue;
+    frame_ += cursor_to(tile.rows.first, tile.first_column);
+    frame_ += image;
+    image_shown_ = true;
+  }
 }
 
 // The terminal type's addressing of a cell, kept for the size: working it out is most of the
