@@ -152,10 +152,10 @@ def in_terminal(vexa, work, units, cpu, typist_cpu, graphics="braille", images=N
     return cpu_of(pid)
 
 
-def image_height(image):
-    """The height in the image's raster attributes: "1;1;width;height."""
-    found = re.search(rb'q"1;1;\d+;(\d+)', image)
-    return int(found.group(1)) if found else 0
+def image_size(image):
+    """The width and height in the image's raster attributes: "1;1;width;height."""
+    found = re.search(rb'q"1;1;(\d+);(\d+)', image)
+    return (int(found.group(1)), int(found.group(2))) if found else (0, 0)
 
 
 # libsixel's names, as sixel.h gives them.
@@ -256,7 +256,7 @@ def main():
     sixel = statistics.median(results["sixel"])
     ratio = terminal / plain if plain > 0 else float("inf")
     sixel_ratio = sixel / terminal if terminal > 0 else float("inf")
-    heights = [image_height(image) for image in images]
+    heights = [image_size(image)[1] for image in images]
     tallest = max(heights, default=0)
     images_met = len(heights) <= args.statements and tallest <= A_BAND_PX
     floor = statistics.median(results["floor"]) if results["floor"] else None
@@ -275,8 +275,9 @@ def main():
           f"(A's rows: {A_BAND_PX} px) | {len(heights)}; {tallest} px "
           f"{'met' if images_met else 'NOT met'} |")
     if floor is not None:
-        print(f"| floor: libsixel's encoding alone of the last image, "
-              f"{COLUMNS * CELL_WIDTH} x {heights[-1]} px | {floor:.1f} |")
+        width, height = image_size(images[-1])
+        print(f"| floor: libsixel's encoding alone of the last image, {width} x {height} px | "
+              f"{floor:.1f} |")
         print(f"| floor to braille | {floor / terminal:.1f} |")
 
 

@@ -34,12 +34,14 @@ void TerminalImage::resize(int columns, int rows, const TextMetrics& metrics) {
   const ScreenTextLayout* layout = screen_text_layout(metrics);
   last_row_ = layout != nullptr ? grid.dot_row(layout->upper_separator_y) / 4 : rows_ - 1;
   last_row_ = std::clamp(last_row_, 0, rows_ - 1);
+  fresh_ = true;
   mark_all();
 }
 
 void TerminalImage::set_cell(CellPixels cell) {
   if (cell == cell_) return;
   cell_ = cell;
+  fresh_ = true;
   mark_all();
 }
 
@@ -87,12 +89,14 @@ std::vector<ImageTile> TerminalImage::tiles(CellRows rows) const {
   return tiles;
 }
 
-std::string TerminalImage::image(const Picture& picture, const TextMetrics& glyph,
-                                 const ImageTile& tile) const {
-  return part_->sixel_part(picture, glyph, used_columns_ * cell_.width, rows_ * cell_.height,
-                           tile.first_column * cell_.width, tile.rows.first * cell_.height,
-                           tile.columns * cell_.width,
-                           (tile.rows.last - tile.rows.first + 1) * cell_.height);
+SixelPatch TerminalImage::image(const Picture& picture, const TextMetrics& glyph,
+                                const ImageTile& tile) {
+  const bool fresh = fresh_;
+  fresh_ = false;
+  return part_->sixel_patch(
+      picture, glyph, used_columns_ * cell_.width, rows_ * cell_.height,
+      tile.first_column * cell_.width, tile.rows.first * cell_.height, tile.columns * cell_.width,
+      (tile.rows.last - tile.rows.first + 1) * cell_.height, cell_.width, cell_.height, fresh);
 }
 
 }  // namespace platform

@@ -5,10 +5,10 @@
 // history and the input line below stay text. The picture is rendered as the window renders it,
 // onto the whole terminal at its cell size in pixels (columns x cell width by rows x cell
 // height), so that the plot area is that rendering's top rows. Each drawing call marks the rows
-// of cells it can reach; a frame sends again only those rows, from the first marked to the last,
-// placed at their first row. Where the terminal shows images up to a largest size (which it
-// says when asked: terminal_query.h), they go as tiles no larger, side by side and one under
-// another, each a whole number of cells.
+// of cells it can reach; a frame renders again only those rows, from the first marked to the
+// last, and sends of them the cells whose pixels changed. Where the terminal shows images up to a
+// largest size (which it says when asked: terminal_query.h), they go as tiles no larger, side by
+// side and one under another, each a whole number of cells.
 
 #include <optional>
 #include <string>
@@ -77,9 +77,10 @@ class TerminalImage {
   std::optional<CellRows> take_marked();
   /// The tiles that send rows: left to right, then top to bottom.
   std::vector<ImageTile> tiles(CellRows rows) const;
-  /// The tile of the picture rendered (with glyph metrics) as a sixel image; "" when it could
-  /// not be encoded.
-  std::string image(const Picture& picture, const TextMetrics& glyph, const ImageTile& tile) const;
+  /// The cells of the tile whose pixels changed since the last images (all of them after a
+  /// resize, which clears the terminal), of the picture rendered with glyph metrics, as a sixel
+  /// image; no bytes where none changed.
+  SixelPatch image(const Picture& picture, const TextMetrics& glyph, const ImageTile& tile);
 
  private:
   void mark_rows(int top_y, int bottom_y);
@@ -87,6 +88,7 @@ class TerminalImage {
   const NativePart* part_;
   CellPixels cell_;
   ImageLimit limit_;
+  bool fresh_ = true;  // the terminal shows none of the image
   int used_columns_ = 1;
   int rows_ = 1;
   int last_row_ = 0;

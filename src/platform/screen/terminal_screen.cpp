@@ -143,7 +143,7 @@ StartAnswers start_answers(int in_fd, int out_fd, TerminalGraphics graphics) {
   if (!cell && answers.cell_width > 0) cell = CellPixels{answers.cell_width, answers.cell_height};
   if (graphics == TerminalGraphics::kAuto && !answers.sixel) return start;
   const NativePart* part = native_part();
-  if (part == nullptr || part->sixel_part == nullptr) return start;
+  if (part == nullptr || part->sixel_patch == nullptr) return start;
   start.image = std::make_unique<TerminalImage>(
       *part, cell.value_or(kDefaultCellPixels),
       ImageLimit{answers.max_image_width, answers.max_image_height});
@@ -421,18 +421,20 @@ void TerminalScreen::show_canvas() {
   if (!frame_.empty()) write_all(out_fd_, frame_);
 }
 
-// The marked rows of the image, each tile placed at its first cell. Rows past the window (it
-// shrank since the image was laid out) wait for the resize that follows.
+// The cells of the marked rows of the image that changed, each tile's placed at its first cell.
+// Rows past the window (it shrank since the image was laid out) wait for the resize that
+// follows.
 void TerminalScreen::show_image(int rows) {
   std::optional<CellRows> marked = image_->take_marked();
   if (!marked || cursor_addressing_.empty()) return;
   marked->last = std::min(marked->last, rows - 1);
   if (marked->first > marked->last) return;
+  const CellPixels cell = image_->cell();
   for (const ImageTile& tile : image_->tiles(*marked)) {
-    std::string image = image_->image(picture_.picture(), picture_.glyph_metrics(), tile);
-    if (image.empty()) continue;
-    frame_ += cursor_to(tile.rows.first, tile.first_column);
-    frame_ += image;
+    const SixelPatch patch = image_->image(picture_.picture(), picture_.glyph_metrics(), tile);
+    if (patch.bytes.empty()) continue;
+    frame_ += cursor_to(patch.top_px / cell.height, patch.left_px / cell.width);
+    frame_ += patch.bytes;
     image_shown_ = true;
   }
 }
