@@ -267,7 +267,10 @@ void TerminalCanvas::text(NormalisedPoint at, const std::string& characters,
 // it records in the history does.
 int TerminalCanvas::continued_column(int row, NormalisedPoint at, const TextSpan& span,
                                      const TextMetrics& metrics) const {
-  for (int c = span.low; c < columns_; ++c) {
+  // Only the columns that may hold characters are looked at: a row's texts are drawn again at
+  // every key typed.
+  const CharacterColumns& held = character_columns_[static_cast<std::size_t>(row)];
+  for (int c = std::max(span.low, held.first); c <= std::min(held.last, columns_ - 1); ++c) {
     const CanvasCell& cell = cells_[index(c, row)];
     if (cell.character != 0 && cell.anchor.y == at.y &&
         2 * std::abs(cell.anchor.x - at.x) < metrics.char_width)

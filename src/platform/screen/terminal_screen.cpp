@@ -198,6 +198,9 @@ std::unique_ptr<TerminalScreen> TerminalScreen::start(std::FILE* in, std::FILE* 
       std::move(restore), std::move(curses), fileno(in), fileno(out), std::move(answers.image)));
   started->typed_ = std::move(answers.typed);
   started->key_sequences_ = key_sequences();
+  started->starts_sequence_[static_cast<unsigned char>(kEscape)] = true;
+  for (const KeySequence& key : started->key_sequences_)
+    started->starts_sequence_[static_cast<unsigned char>(key.bytes.front())] = true;
   return started;
 }
 
@@ -250,9 +253,13 @@ int TerminalScreen::read_key() {
     }
     if (typed_from_ < typed_.size()) {
       const std::string_view bytes = std::string_view(typed_).substr(typed_from_);
-      // The rest of an escape sequence may be on its way: it is waited for, a little.
-      if (key_may_continue(bytes, key_sequences_) && read_bytes(kEscapeDelayMs)) continue;
-      const FirstKey first = first_key(bytes, key_sequences_);
+      FirstKey first{static_cast<unsigned char>(bytes.front()), 1};
+      // Most keys are a byte that starts no sequence, taken as it comes.
+      if (starts_sequence_[static_cast<std::size_t>(first.curses_key)]) {
+        // The rest of an escape sequence may be on its way: it is waited for, a little.
+        if (key_may_continue(bytes, key_sequences_) && read_bytes(kEscapeDelayMs)) continue;
+        first = first_key(bytes, key_sequences_);
+      }
       typed_from_ += first.length;
       const DosKey dos = dos_key(first.curses_key);
       if (dos.code < 0) continue;

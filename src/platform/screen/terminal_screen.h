@@ -20,6 +20,7 @@
 // text cells. Leaving the graphics screen for the title pages, and the end of the program,
 // clear the terminal, and with it the image.
 
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -100,10 +101,11 @@ class TerminalScreen final : public ScreenBackend {
   std::vector<std::string> cursor_sequences_;  // cup of each cell, as first needed
   bool graphics_ = false;                      // showing the graphics screen, not the text screen
   bool text_changed_ = true;
-  int pending_scan_code_ = -1;              // the second code of an extended key
-  std::string typed_;                       // bytes read from the terminal, not yet decoded
-  std::size_t typed_from_ = 0;              // the first of typed_ not yet decoded
-  std::vector<KeySequence> key_sequences_;  // the terminal type's keys, to decode typed_
+  int pending_scan_code_ = -1;               // the second code of an extended key
+  std::string typed_;                        // bytes read from the terminal, not yet decoded
+  std::size_t typed_from_ = 0;               // the first of typed_ not yet decoded
+  std::vector<KeySequence> key_sequences_;   // the terminal type's keys, to decode typed_
+  std::array<bool, 256> starts_sequence_{};  // the bytes a key sequence, or Esc's, starts with
   TextPage text_page_;
   ScreenPicture picture_;
   TerminalCanvas canvas_;
