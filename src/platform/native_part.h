@@ -18,6 +18,15 @@ class Picture;
 struct SnapshotSize;
 struct TextMetrics;
 
+/// A sixel image and the pixels it covers (none: nothing to draw, or it could not be encoded).
+struct SixelPatch {
+  std::string bytes;
+  int left_px = 0;
+  int top_px = 0;
+  int width_px = 0;
+  int height_px = 0;
+};
+
 /// The entry points of the native part.
 struct NativePart {
   /// Opens the window back end; nullptr, with a line on standard error, when it cannot.
@@ -29,10 +38,13 @@ struct NativePart {
   bool (*write_pdf)(const Picture& picture, const TextMetrics& metrics, OutputFile& file);
   /// Draws the picture as an SVG image into file; false when it could not be written.
   bool (*write_svg)(const Picture& picture, const TextMetrics& metrics, OutputFile& file);
-  /// The rows top_px to top_px + rows_px - 1 of the picture rendered at width_px x height_px,
-  /// as a sixel image (render/sixel_image.h); "" when it could not be encoded.
-  std::string (*sixel_rows)(const Picture& picture, const TextMetrics& metrics, int width_px,
-                            int height_px, int top_px, int rows_px);
+  /// The part_width_px x part_height_px at left_px, top_px (whole cells of cell_width_px x
+  /// cell_height_px) of the picture rendered at width_px x height_px, as a sixel image of the
+  /// cells in it that changed since the last images (all of them where fresh); an image of
+  /// nothing where none did (render/sixel_image.h).
+  SixelPatch (*sixel_patch)(const Picture& picture, const TextMetrics& metrics, int width_px,
+                            int height_px, int left_px, int top_px, int part_width_px,
+                            int part_height_px, int cell_width_px, int cell_height_px, bool fresh);
 };
 
 /// The name of the library's one exported function, which returns its NativePart.

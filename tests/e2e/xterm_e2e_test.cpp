@@ -79,7 +79,7 @@ class XServer {
     if (pipe(fds) != 0) return;
     server_ = std::make_unique<Background>(
         std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen",
-                                 "0", "1400x1200x24", "-nolisten", "tcp"},
+                                 "0", "1600x1200x24", "-nolisten", "tcp"},
         "", std::vector<std::string>{});
     close(fds[1]);
     std::string number;
@@ -385,13 +385,16 @@ TEST_F(XtermTest, PlotAreaIsAnImageOfTheTraceRedrawnOnResizeAndGoneAtExit) {
   statement("C=A*B*2.5+0.125");
   EXPECT_EQ(plot_area_mismatch(kColumns, kRows), "");
 
-  // A resize draws the image again at the new size.
+  // A resize draws the image again at the new size. At 178 columns the drawing takes them all
+  // (two cells a character), wider than the 1000 pixels xterm shows of one image: it goes in
+  // tiles xterm shows.
   const Screenshot before = screenshot();
   const int cell_width = before.width / kColumns;
   const int cell_height = before.height / kRows;
+  ASSERT_GT(178 * cell_width, 1000);
   tool("/usr/bin/xdotool",
-       {"windowsize", window_, std::to_string(100 * cell_width), std::to_string(50 * cell_height)});
-  EXPECT_EQ(plot_area_mismatch(100, 50), "");
+       {"windowsize", window_, std::to_string(178 * cell_width), std::to_string(50 * cell_height)});
+  EXPECT_EQ(plot_area_mismatch(178, 50), "");
 
   type("EXIT");
   enter();

@@ -34,6 +34,8 @@ TEST(TerminalAnswers, AreReadOutOfWhatArrives) {
     int cell_width;
     int cell_height;
     std::string typed;
+    int max_width = 0;
+    int max_height = 0;
   } cases[] = {
       {std::string(kVt340Attributes) + std::string(kFence), false, true, true, 0, 0, ""},
       {std::string(kNoSixelAttributes) + std::string(kFence), false, true, false, 0, 0, ""},
@@ -56,6 +58,13 @@ TEST(TerminalAnswers, AreReadOutOfWhatArrives) {
       {"\x1b[6;0;10t", false, false, false, 0, 0, "\x1b[6;0;10t"},
       {"\x1b[?" + std::string(80, '4') + "c", false, false, false, 0, 0,
        "\x1b[?" + std::string(80, '4') + "c"},
+      // The largest image, as xterm reports it; a refusal (status 3) is an answer that tells
+      // none; another item's report is no answer of ours.
+      {std::string(kVt340Attributes) + "\x1b[?2;0;1000;1000S" + std::string(kFence), false, true,
+       true, 0, 0, "", 1000, 1000},
+      {"\x1b[?2;3;0S" + std::string(kFence), false, true, false, 0, 0, ""},
+      {"\x1b[?2;0;0;1000S" + std::string(kFence), false, true, false, 0, 0, ""},
+      {"\x1b[?1;0;256S" + std::string(kFence), false, true, false, 0, 0, "\x1b[?1;0;256S"},
   };
   for (const auto& c : cases) {
     const TerminalAnswers answers = parse_terminal_answers(c.bytes, c.more_may_come);
@@ -65,12 +74,14 @@ TEST(TerminalAnswers, AreReadOutOfWhatArrives) {
     EXPECT_EQ(answers.cell_width, c.cell_width);
     EXPECT_EQ(answers.cell_height, c.cell_height);
     EXPECT_EQ(answers.typed, c.typed);
+    EXPECT_EQ(answers.max_image_width, c.max_width);
+    EXPECT_EQ(answers.max_image_height, c.max_height);
   }
 }
 
 TEST(TerminalAnswers, QuestionAsksTheCellOnlyWhereAsked) {
-  EXPECT_EQ(terminal_question(false), "\x1b[c\x1b[H\x1b[6n");
-  EXPECT_EQ(terminal_question(true), "\x1b[c\x1b[16t\x1b[H\x1b[6n");
+  EXPECT_EQ(terminal_question(false), "\x1b[c\x1b[?2;1;0S\x1b[H\x1b[6n");
+  EXPECT_EQ(terminal_question(true), "\x1b[c\x1b[?2;1;0S\x1b[16t\x1b[H\x1b[6n");
 }
 
 // Reads from the test's end of the terminal until what was sent ends with wanted.

@@ -14,14 +14,17 @@ std::unique_ptr<platform::ScreenBackend> start_window() {
   return platform::WindowScreen::start();
 }
 
-std::string sixel_rows(const platform::Picture& picture, const platform::TextMetrics& metrics,
-                       int width_px, int height_px, int top_px, int rows_px) {
-  return platform::sixel_image(picture, metrics, width_px, height_px,
-                               {0, top_px, width_px, rows_px});
+platform::SixelPatch sixel_patch(const platform::Picture& picture,
+                                 const platform::TextMetrics& metrics, int width_px, int height_px,
+                                 int left_px, int top_px, int part_width_px, int part_height_px,
+                                 int cell_width_px, int cell_height_px, bool fresh) {
+  return platform::sixel_patch(picture, metrics, width_px, height_px,
+                               {left_px, top_px, part_width_px, part_height_px},
+                               {cell_width_px, cell_height_px}, fresh);
 }
 
 constexpr platform::NativePart kEntries{start_window, platform::write_snapshot, platform::write_pdf,
-                                        platform::write_svg, sixel_rows};
+                                        platform::write_svg, sixel_patch};
 
 }  // namespace
 

@@ -37,10 +37,11 @@ LoadedCurses load() {
       find(handle, "meta", c.meta, e) && find(handle, "intrflush", c.intrflush, e) &&
       find(handle, "leaveok", c.leaveok, e) && find(handle, "set_escdelay", c.set_escdelay, e) &&
       find(handle, "curs_set", c.curs_set, e) && find(handle, "tigetstr", c.tigetstr, e) &&
-      find(handle, "wgetch", c.wgetch, e) && find(handle, "beep", c.beep, e) &&
-      find(handle, "werase", c.werase, e) && find(handle, "wrefresh", c.wrefresh, e) &&
-      find(handle, "wmove", c.wmove, e) && find(handle, "waddch", c.waddch, e) &&
-      find(handle, "clearok", c.clearok, e) && find(handle, "tiparm", c.tiparm, e) &&
+      find(handle, "beep", c.beep, e) && find(handle, "werase", c.werase, e) &&
+      find(handle, "wrefresh", c.wrefresh, e) && find(handle, "wmove", c.wmove, e) &&
+      find(handle, "waddch", c.waddch, e) && find(handle, "clearok", c.clearok, e) &&
+      find(handle, "tiparm", c.tiparm, e) && find(handle, "resizeterm", c.resizeterm, e) &&
+      find(handle, "def_prog_mode", c.def_prog_mode, e) &&
       find(handle, "stdscr", c.standard_screen, e) && find(handle, "curscr", c.current_screen, e) &&
       find(handle, "COLS", c.columns, e) && find(handle, "LINES", c.lines, e);
   return curses;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "platform/device.h"
 #include "platform/printable_ascii.h"
@@ -14,6 +15,8 @@ constexpr int kDotColumns = 2;  // dots across a cell
 constexpr int kDotRows = 4;     // dots down a cell
 constexpr int kDotsPerCell = kDotColumns * kDotRows;
 constexpr char32_t kBrailleBlank = 0x2800;
+// The anchor x of a cell that holds no character: below every x a rectangle starts at.
+constexpr int kNoAnchor = std::numeric_limits<int>::min();
 
 // The bit of each dot, by dot row then dot column: dots 1 to 3 and 7 down the left column,
 // 4 to 6 and 8 down the right.
@@ -127,6 +130,7 @@ void TerminalCanvas::resize(int columns, int rows) {
   grid_current_ = false;
   plotted_panel_ = -1;
   cells_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), {});
+  anchor_x_.assign(cells_.size(), kNoAnchor);
   rows_changed_.assign(static_cast<std::size_t>(rows_), 1);
   character_columns_.assign(static_cast<std::size_t>(rows_), {});
   dot_sources_.assign(cells_.size() * kDotsPerCell, {});
@@ -137,6 +141,7 @@ void TerminalCanvas::clear() {
   for (std::size_t i = 0; i < cells_.size(); ++i) {
     if (cells_[i].dots == 0 && cells_[i].character == 0) continue;
     cells_[i] = {.shown = cells_[i].shown};
+    anchor_x_[i] = kNoAnchor;
     rows_changed_[i / static_cast<std::size_t>(columns_)] = 1;
   }
   character_columns_.assign(character_columns_.size(), {});
@@ -267,7 +272,10 @@ void TerminalCanvas::text(NormalisedPoint at, const std::string& characters,
 // it records in the history does.
 int TerminalCanvas::continued_column(int row, NormalisedPoint at, const TextSpan& span,
                                      const TextMetrics& metrics) const {
-  for (int c = span.low; c < columns_; ++c) {
+  // Only the columns that may hold characters are looked at: a row's texts are drawn again at
+  // every key typed.
+  const CharacterColumns& held = character_columns_[static_cast<std::size_t>(row)];
+  for (int c = std::max(span.low, held.first); c <= std::min(held.last, columns_ - 1); ++c) {
     const CanvasCell& cell = cells_[index(c, row)];
     if (cell.character != 0 && cell.anchor.y == at.y &&
         2 * std::abs(cell.anchor.x - at.x) < metrics.char_width)
@@ -283,11 +291,16 @@ void TerminalCanvas::erase_characters(NormalisedPoint low, NormalisedPoint high)
   const int last_row = std::min(grid_.row(low.y), rows_ - 1);
   for (int r = first_row; r <= last_row; ++r) {
     const CharacterColumns& held = character_columns_[static_cast<std::size_t>(r)];
+    // The anchors' x, packed a row together, are looked through first: every text erases its
+    // cells, and a row of the line editor holds a character in most of its cells.
+    const int* anchor_x = anchor_x_.data() + index(0, r);
     for (int c = held.first; c <= held.last; ++c) {
+      if (anchor_x[c] < low.x || anchor_x[c] > high.x) continue;
       CanvasCell& cell = cells_[index(c, r)];
       NormalisedPoint a = cell.anchor;
-      if (cell.character != 0 && a.x >= low.x && a.x <= high.x && a.y >= low.y && a.y <= high.y) {
+      if (cell.character != 0 && a.y >= low.y && a.y <= high.y) {
         cell.character = 0;
+        anchor_x_[index(c, r)] = kNoAnchor;
         cell.changed = true;
         rows_changed_[static_cast<std::size_t>(r)] = 1;
       }
@@ -299,6 +312,7 @@ void TerminalCanvas::put_character(int column, int row, char character, Normalis
   CanvasCell& cell = cells_[index(column, row)];
   cell.character = character;
   cell.anchor = anchor;
+  anchor_x_[index(column, row)] = character != 0 ? anchor.x : kNoAnchor;
   CharacterColumns& held = character_columns_[static_cast<std::size_t>(row)];
   held = {std::min(held.first, column), std::max(held.last, column)};
   cell.changed = true;

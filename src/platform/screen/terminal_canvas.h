@@ -112,6 +112,7 @@ class TerminalCanvas {
   int plotted_panel_ = -1;     // the panel whose erase came last: texts in its band are its labels
   bool grid_current_ = false;  // grid_ is of this size
   std::vector<CanvasCell> cells_;
+  std::vector<int> anchor_x_;  // one a cell: its character's anchor x, or none (erase_characters)
   std::vector<unsigned char> rows_changed_;  // one a row: some cell of it changed
   /// The columns of a row that may hold characters (none: first past last).
   struct CharacterColumns {

@@ -34,12 +34,14 @@ void TerminalImage::resize(int columns, int rows, const TextMetrics& metrics) {
   const ScreenTextLayout* layout = screen_text_layout(metrics);
   last_row_ = layout != nullptr ? grid.dot_row(layout->upper_separator_y) / 4 : rows_ - 1;
   last_row_ = std::clamp(last_row_, 0, rows_ - 1);
+  fresh_ = true;
   mark_all();
 }
 
 void TerminalImage::set_cell(CellPixels cell) {
   if (cell == cell_) return;
   cell_ = cell;
+  fresh_ = true;
   mark_all();
 }
 
@@ -68,10 +70,33 @@ std::optional<CellRows> TerminalImage::take_marked() {
   return rows;
 }
 
-std::string TerminalImage::image(const Picture& picture, const TextMetrics& glyph,
-                                 CellRows rows) const {
-  return part_->sixel_rows(picture, glyph, used_columns_ * cell_.width, rows_ * cell_.height,
-                           rows.first * cell_.height, (rows.last - rows.first + 1) * cell_.height);
+// The cells of a tile along one axis: as many as fit within limit pixels (at least one), or all
+// where there is no limit.
+int cells_within(int limit_px, int cell_px, int all) {
+  return limit_px > 0 ? std::clamp(limit_px / cell_px, 1, all) : all;
+}
+
+std::vector<ImageTile> TerminalImage::tiles(CellRows rows) const {
+  const int row_count = rows.last - rows.first + 1;
+  const int across = cells_within(limit_.width, cell_.width, used_columns_);
+  const int down = cells_within(limit_.height, cell_.height, std::max(row_count, 1));
+  std::vector<ImageTile> tiles;
+  for (int top = rows.first; top <= rows.last; top += down) {
+    const CellRows tile_rows{top, std::min(top + down - 1, rows.last)};
+    for (int left = 0; left < used_columns_; left += across)
+      tiles.push_back({tile_rows, left, std::min(across, used_columns_ - left)});
+  }
+  return tiles;
+}
+
+SixelPatch TerminalImage::image(const Picture& picture, const TextMetrics& glyph,
+                                const ImageTile& tile) {
+  const bool fresh = fresh_;
+  fresh_ = false;
+  return part_->sixel_patch(
+      picture, glyph, used_columns_ * cell_.width, rows_ * cell_.height,
+      tile.first_column * cell_.width, tile.rows.first * cell_.height, tile.columns * cell_.width,
+      (tile.rows.last - tile.rows.first + 1) * cell_.height, cell_.width, cell_.height, fresh);
 }
 
 }  // namespace platform

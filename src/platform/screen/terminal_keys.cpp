@@ -37,6 +37,25 @@ constexpr std::array<ExtendedKey, 2> kByteKeys{{
     {KEY_ENTER, kEnter},
 }};
 
+// The length of the control sequence bytes start with: ESC [, parameter bytes (0x30 to 0x3F),
+// intermediate bytes (0x20 to 0x2F), a final byte (0x40 to 0x7E); or ESC O and a final byte.
+// 0 where bytes start with none; npos where they start with one not yet whole.
+std::size_t control_sequence_length(std::string_view bytes) {
+  if (bytes.empty() || bytes[0] != kEscape) return 0;
+  if (bytes.size() == 1) return std::string_view::npos;
+  const auto in = [](char c, int low, int high) { return c >= low && c <= high; };
+  if (bytes[1] == 'O') {
+    if (bytes.size() == 2) return std::string_view::npos;
+    return in(bytes[2], 0x40, 0x7E) ? 3 : 0;
+  }
+  if (bytes[1] != '[') return 0;
+  std::size_t at = 2;
+  while (at < bytes.size() && in(bytes[at], 0x30, 0x3F)) ++at;
+  while (at < bytes.size() && in(bytes[at], 0x20, 0x2F)) ++at;
+  if (at == bytes.size()) return std::string_view::npos;
+  return in(bytes[at], 0x40, 0x7E) ? at + 1 : 0;
+}
+
 }  // namespace
 
 DosKey dos_key(int curses_key) {
@@ -63,7 +82,17 @@ FirstKey first_key(std::string_view bytes, std::span<const KeySequence> sequence
       first = {sequence.curses_key, longest};
     }
   }
+  if (longest > 0) return first;
+  const std::size_t control = control_sequence_length(bytes);
+  if (control != 0 && control != std::string_view::npos) return {kUndeliveredKey, control};
   return first;
+}
+
+bool key_may_continue(std::string_view bytes, std::span<const KeySequence> sequences) {
+  for (const KeySequence& sequence : sequences) {
+    if (sequence.bytes.size() > bytes.size() && sequence.bytes.starts_with(bytes)) return true;
+  }
+  return control_sequence_length(bytes) == std::string_view::npos;
 }
 
 }  // namespace platform

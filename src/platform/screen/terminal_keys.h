@@ -27,14 +27,22 @@ struct KeySequence {
   int curses_key;
 };
 
-/// The first key of bytes that curses did not read (the keys typed while the terminal was asked
-/// something), as curses would decode it.
+/// A key no DOS code stands for (dos_key does not deliver it).
+inline constexpr int kUndeliveredKey = -1;
+
+/// The first key of the bytes the terminal sent, decoded as curses decodes its keys.
 struct FirstKey {
-  int curses_key;      ///< a byte, or the KEY_ code of the longest sequence bytes start with
+  int curses_key;      ///< a byte, the KEY_ code of a sequence, or kUndeliveredKey
   std::size_t length;  ///< the bytes it takes (1 for a byte)
 };
 
-/// The first key of bytes (not empty), decoded with the terminal type's sequences.
+/// The first key of bytes (not empty): the longest of the terminal type's sequences that bytes
+/// start with; else a whole control sequence (ESC [ ... final, or ESC O and one character) of a
+/// key the type does not list (a shifted cursor key, F13), which is not delivered; else a byte.
 FirstKey first_key(std::string_view bytes, std::span<const KeySequence> sequences);
+
+/// Whether bytes (not empty) may be the start of a longer key: the rest of a sequence (one of
+/// the type's, or a control sequence) may still be on its way.
+bool key_may_continue(std::string_view bytes, std::span<const KeySequence> sequences);
 
 }  // namespace platform

@@ -19,6 +19,10 @@ constexpr std::size_t kLongestAnswer = 64;
 constexpr int kSixelAttribute = 4;
 // The answer to CSI 16 t starts with this number, then the cell's height and width.
 constexpr int kCellSizeReport = 6;
+// The answer to CSI ? 2 ; 1 ; 0 S: the item (2, the largest image), the status (0, done), then the
+// width and the height in pixels.
+constexpr int kImageSizeItem = 2;
+constexpr std::size_t kImageSizeReportNumbers = 4;
 
 enum class Shape { kNone, kPartial, kWhole };
 
@@ -79,6 +83,14 @@ std::vector<int> numbers(std::string_view parameters) {
 // Takes the sequence as one of the answers; false when it is none of them.
 bool take_answer(const Sequence& s, TerminalAnswers& answers) {
   const std::vector<int> values = numbers(s.parameters);
+  if (s.private_marker && s.final == 'S') {
+    if (values.size() != kImageSizeReportNumbers || values[0] != kImageSizeItem || values[1] != 0 ||
+        values[2] <= 0 || values[3] <= 0)
+      return values.size() >= 2 && values[0] == kImageSizeItem;  // a refusal is an answer too
+    answers.max_image_width = values[2];
+    answers.max_image_height = values[3];
+    return true;
+  }
   if (s.private_marker) {
     if (s.final != 'c') return false;
     for (int v : values) answers.sixel = answers.sixel || v == kSixelAttribute;
@@ -100,7 +112,7 @@ bool take_answer(const Sequence& s, TerminalAnswers& answers) {
 }  // namespace
 
 std::string terminal_question(bool ask_cell) {
-  std::string question = "\x1b[c";
+  std::string question = "\x1b[c\x1b[?2;1;0S";
   if (ask_cell) question += "\x1b[16t";
   question += "\x1b[H\x1b[6n";
   return question;

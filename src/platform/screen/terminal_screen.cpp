@@ -1,7 +1,9 @@
 #include "platform/screen/terminal_screen.h"
 
 #include <langinfo.h>
+#include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,7 +22,8 @@ namespace {
 
 // Esc alone is delivered after this long without the rest of an escape sequence.
 constexpr int kEscapeDelayMs = 25;
-constexpr int kLastByte = 255;
+// What one read takes from the terminal at most: more than a paste of lines brings at once.
+constexpr std::size_t kReadBytes = 4096;
 
 // The curses calls, once start() has loaded the library.
 const CursesLibrary& calls() {
@@ -76,6 +79,20 @@ std::string cursor_addressing() {
   return calls().tiparm(cap, 0, 0) != nullptr ? cap : "";
 }
 
+// The frames are written as they are made: where the terminal driver's output processing
+// changes none of their bytes (no line-end or case translation), it only walks them, a good
+// part of a frame's cost; it is turned off, and curses keeps that as the program's mode.
+void write_frames_unprocessed(int out_fd) {
+  termios mode{};
+  constexpr tcflag_t kTranslations = ONLCR | OCRNL | ONLRET | OLCUC;
+  if (tcgetattr(out_fd, &mode) != 0 || (mode.c_oflag & OPOST) == 0 ||
+      (mode.c_oflag & kTranslations) != 0) {
+    return;
+  }
+  mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  if (tcsetattr(out_fd, TCSANOW, &mode) == 0) calls().def_prog_mode();
+}
+
 // Blanks the terminal through curses, which then knows it blank: the cells drawn since are
 // written by the back end itself, and curses, left with a blank window it has shown, writes
 // nothing more until the text screen comes back.
@@ -126,8 +143,10 @@ StartAnswers start_answers(int in_fd, int out_fd, TerminalGraphics graphics) {
   if (!cell && answers.cell_width > 0) cell = CellPixels{answers.cell_width, answers.cell_height};
   if (graphics == TerminalGraphics::kAuto && !answers.sixel) return start;
   const NativePart* part = native_part();
-  if (part == nullptr || part->sixel_rows == nullptr) return start;
-  start.image = std::make_unique<TerminalImage>(*part, cell.value_or(kDefaultCellPixels));
+  if (part == nullptr || part->sixel_patch == nullptr) return start;
+  start.image = std::make_unique<TerminalImage>(
+      *part, cell.value_or(kDefaultCellPixels),
+      ImageLimit{answers.max_image_width, answers.max_image_height});
   return start;
 }
 
@@ -170,6 +189,7 @@ std::unique_ptr<TerminalScreen> TerminalScreen::start(std::FILE* in, std::FILE* 
   c.leaveok(window(), TRUE);
   c.set_escdelay(kEscapeDelayMs);
   c.curs_set(0);
+  write_frames_unprocessed(fileno(out));
   // Asked once the terminal is raw: the answer is then neither echoed nor held for a line end.
   StartAnswers answers = start_answers(fileno(in), fileno(out), graphics);
   // An ending signal clears the image too.
@@ -177,7 +197,10 @@ std::unique_ptr<TerminalScreen> TerminalScreen::start(std::FILE* in, std::FILE* 
   auto started = std::unique_ptr<TerminalScreen>(new TerminalScreen(
       std::move(restore), std::move(curses), fileno(in), fileno(out), std::move(answers.image)));
   started->typed_ = std::move(answers.typed);
-  if (!started->typed_.empty()) started->key_sequences_ = key_sequences();
+  started->key_sequences_ = key_sequences();
+  started->starts_sequence_[static_cast<unsigned char>(kEscape)] = true;
+  for (const KeySequence& key : started->key_sequences_)
+    started->starts_sequence_[static_cast<unsigned char>(key.bytes.front())] = true;
   return started;
 }
 
@@ -186,6 +209,7 @@ TerminalScreen::TerminalScreen(std::unique_ptr<TerminalRestore> restore,
                                std::unique_ptr<TerminalImage> image)
     : restore_(std::move(restore)),
       curses_(std::move(curses)),
+      resize_signal_(std::make_unique<TerminalResizeSignal>()),
       in_fd_(in_fd),
       out_fd_(out_fd),
       utf8_(locale_is_utf8()),
@@ -196,6 +220,7 @@ TerminalScreen::TerminalScreen(std::unique_ptr<TerminalRestore> restore,
 TerminalScreen::~TerminalScreen() {
   end_console_line();
   if (image_shown_) write_all(out_fd_, kClearScreen);
+  resize_signal_.reset();
   curses_.reset();
   restore_.reset();
   write_all(out_fd_, console_);
@@ -222,47 +247,63 @@ int TerminalScreen::read_key() {
     return code;
   }
   for (;;) {
-    // Keys typed while the terminal was asked come first, decoded here: curses never read them.
-    if (!typed_.empty()) {
-      const FirstKey first = first_key(typed_, key_sequences_);
-      typed_.erase(0, first.length);
+    if (resize_signal_->take()) {
+      take_window_size();
+      continue;
+    }
+    if (typed_from_ < typed_.size()) {
+      const std::string_view bytes = std::string_view(typed_).substr(typed_from_);
+      FirstKey first{static_cast<unsigned char>(bytes.front()), 1};
+      // Most keys are a byte that starts no sequence, taken as it comes.
+      if (starts_sequence_[static_cast<std::size_t>(first.curses_key)]) {
+        // The rest of an escape sequence may be on its way: it is waited for, a little.
+        if (key_may_continue(bytes, key_sequences_) && read_bytes(kEscapeDelayMs)) continue;
+        first = first_key(bytes, key_sequences_);
+      }
+      typed_from_ += first.length;
       const DosKey dos = dos_key(first.curses_key);
       if (dos.code < 0) continue;
       pending_scan_code_ = dos.second;
       return dos.code;
     }
-    // Keys typed ahead (a paste, or keys faster than the screen) are taken before the screen is
-    // shown again, as curses' own refresh does: the frame then shows them all at once.
-    if (!key_waiting()) show();
-    errno = 0;
-    int key = calls().wgetch(window());
-    if (key == ERR) {
+    // Keys typed ahead (a paste, or keys faster than the screen) came in the same read, and are
+    // all taken before the screen is shown again: the frame then shows them at once.
+    show();
+    if (!read_bytes(-1)) {
       if (errno == EINTR) continue;
       return kEndOfInput;  // end of input, or the terminal has hung up
     }
-    // A key of one byte took one byte from the terminal's queue; curses may have read further
-    // for any other (an escape sequence), so the queue is asked again.
-    bytes_waiting_ =
-        key >= 0 && key <= kLastByte && key != kEscape ? std::max(bytes_waiting_ - 1, 0) : 0;
-    if (key == KEY_RESIZE) {
-      resized();
-      continue;
-    }
-    DosKey dos = dos_key(key);
-    if (dos.code < 0) continue;
-    pending_scan_code_ = dos.second;
-    return dos.code;
   }
 }
 
-// The bytes the terminal's queue held when last asked, less the bytes taken since, are there
-// still: only when none are known is the queue asked again.
-bool TerminalScreen::key_waiting() {
-  if (bytes_waiting_ > 0) return true;
-  int queued = 0;
-  if (ioctl(in_fd_, FIONREAD, &queued) != 0) queued = 0;
-  bytes_waiting_ = std::max(queued, 0);
-  return bytes_waiting_ > 0;
+// Every byte waiting, in one read, once one has come within wait_ms (-1: however long it takes).
+// False with errno EINTR where a signal came first, else at the end of input or of the time.
+bool TerminalScreen::read_bytes(int wait_ms) {
+  if (typed_from_ == typed_.size()) {
+    typed_.clear();
+    typed_from_ = 0;
+  }
+  if (wait_ms >= 0) {
+    pollfd ready{in_fd_, POLLIN, 0};
+    if (poll(&ready, 1, wait_ms) <= 0) return false;
+  }
+  char buffer[kReadBytes];
+  errno = 0;
+  const ssize_t n = read(in_fd_, buffer, sizeof buffer);
+  if (n <= 0) return false;
+  typed_.append(buffer, static_cast<std::size_t>(n));
+  return true;
+}
+
+// Curses takes the window's new size, and the screen is drawn again at it. A signal that came
+// for a new cell size alone (a font change) draws it again too.
+void TerminalScreen::take_window_size() {
+  winsize size{};
+  if (ioctl(out_fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
+      (size.ws_row != terminal_rows() || size.ws_col != terminal_columns())) {
+    calls().resizeterm(size.ws_row, size.ws_col);
+  }
+  resized();
 }
 
 void TerminalScreen::bell() {
@@ -387,18 +428,22 @@ void TerminalScreen::show_canvas() {
   if (!frame_.empty()) write_all(out_fd_, frame_);
 }
 
-// The marked rows of the image, placed at their first row's first cell. Rows past the window
-// (it shrank since the image was laid out) wait for the resize that follows.
+// The cells of the marked rows of the image that changed, each tile's placed at its first cell.
+// Rows past the window (it shrank since the image was laid out) wait for the resize that
+// follows.
 void TerminalScreen::show_image(int rows) {
   std::optional<CellRows> marked = image_->take_marked();
   if (!marked || cursor_addressing_.empty()) return;
   marked->last = std::min(marked->last, rows - 1);
   if (marked->first > marked->last) return;
-  std::string image = image_->image(picture_.picture(), picture_.glyph_metrics(), *marked);
-  if (image.empty()) return;
-  frame_ += cursor_to(marked->first, 0);
-  frame_ += image;
-  image_shown_ = true;
+  const CellPixels cell = image_->cell();
+  for (const ImageTile& tile : image_->tiles(*marked)) {
+    const SixelPatch patch = image_->image(picture_.picture(), picture_.glyph_metrics(), tile);
+    if (patch.bytes.empty()) continue;
+    frame_ += cursor_to(patch.top_px / cell.height, patch.left_px / cell.width);
+    frame_ += patch.bytes;
+    image_shown_ = true;
+  }
 }
 
 // The terminal type's addressing of a cell, kept for the size: working it out is most of the

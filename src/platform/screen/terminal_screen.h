@@ -5,17 +5,22 @@
 // where the locale is not UTF-8). A resize draws everything again from the picture the back end
 // keeps. The text screen is curses' own; the canvas's changed cells are written by the back end,
 // one write each time it shows them, since curses writes each run of cells apart. Keys come raw
-// (Ctrl-C is the key 3, not a signal). Console text is held while curses owns the terminal and
-// written out once the terminal is back in its normal mode.
+// (Ctrl-C is the key 3, not a signal), read by the back end itself, every byte waiting in one
+// read (curses reads a byte a call), and decoded with the terminal type's key sequences
+// (terminal_keys.h), an Esc alone once 25 ms pass without the rest of a sequence; a
+// resize is noted by its signal (terminal_resize_signal.h) and taken from the window's size.
+// Console text is held while curses owns the terminal and written out once the terminal is back
+// in its normal mode.
 //
 // Where sixel images are chosen (terminal_graphics.h), the back end asks the terminal, as it
 // starts, whether it shows them and how large its cells are (terminal_query.h; keys typed
-// meanwhile are read first, decoded by the back end with the terminal type's key sequences,
-// since curses never saw them), and where it does the plot area is a TerminalImage instead of
+// meanwhile are kept as the first keys read), and where it does the plot area is a
+// TerminalImage instead of
 // braille cells: each frame sends the rows of the image that changed, in the same write as the
 // text cells. Leaving the graphics screen for the title pages, and the end of the program,
 // clear the terminal, and with it the image.
 
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -26,6 +31,7 @@
 #include "platform/screen/terminal_graphics.h"
 #include "platform/screen/terminal_image.h"
 #include "platform/screen/terminal_keys.h"
+#include "platform/screen/terminal_resize_signal.h"
 #include "platform/screen/terminal_restore.h"
 #include "platform/screen/text_page.h"
 #include "platform/screen_backend.h"
@@ -73,7 +79,8 @@ class TerminalScreen final : public ScreenBackend {
   struct Curses;  // the curses screen, ended by its destructor
   TerminalScreen(std::unique_ptr<TerminalRestore> restore, std::unique_ptr<Curses> curses,
                  int in_fd, int out_fd, std::unique_ptr<TerminalImage> image);
-  bool key_waiting();
+  bool read_bytes(int wait_ms);
+  void take_window_size();
   const std::string& cursor_to(int row, int column);
   void draw_last_item();
   void resized();
@@ -85,6 +92,7 @@ class TerminalScreen final : public ScreenBackend {
 
   std::unique_ptr<TerminalRestore> restore_;
   std::unique_ptr<Curses> curses_;
+  std::unique_ptr<TerminalResizeSignal> resize_signal_;  // installed after curses' own handler
   int in_fd_;
   int out_fd_;
   bool utf8_;
@@ -93,10 +101,11 @@ class TerminalScreen final : public ScreenBackend {
   std::vector<std::string> cursor_sequences_;  // cup of each cell, as first needed
   bool graphics_ = false;                      // showing the graphics screen, not the text screen
   bool text_changed_ = true;
-  int pending_scan_code_ = -1;              // the second code of an extended key
-  std::string typed_;                       // keys typed while the terminal was asked, not yet read
-  std::vector<KeySequence> key_sequences_;  // the terminal type's keys, to decode typed_
-  int bytes_waiting_ = 0;                   // bytes known to wait in the terminal's input queue
+  int pending_scan_code_ = -1;               // the second code of an extended key
+  std::string typed_;                        // bytes read from the terminal, not yet decoded
+  std::size_t typed_from_ = 0;               // the first of typed_ not yet decoded
+  std::vector<KeySequence> key_sequences_;   // the terminal type's keys, to decode typed_
+  std::array<bool, 256> starts_sequence_{};  // the bytes a key sequence, or Esc's, starts with
   TextPage text_page_;
   ScreenPicture picture_;
   TerminalCanvas canvas_;

@@ -66,6 +66,9 @@ TerminalTextGrid::TerminalTextGrid(int columns, int rows, const TextMetrics& cel
     lower_shift_ = upper_row_ + 2 - lower_row_;
     lower_row_ += lower_shift_;
   }
+  // Worked out once: the line editor's texts ask for it at every key.
+  below_message_ =
+      lower_shift_ > 0 ? lower_row_ + 1 : message_row(layout_->upper_separator_y - 1) + 1;
   const int last_line = layout_->band_lines - 1;
   band_ = rows_ >= layout_->band_min_rows && rows_ <= layout_->band_max_rows &&
           upper_row_ - 1 >= layout_->band_lines;
@@ -152,9 +155,7 @@ int TerminalTextGrid::row(int y) const {
   if (y >= layout_->upper_separator_y) return plot_row(y);
   if (y >= layout_->lower_separator_y) return message_row(y);
   // The history rows and the input line: below the message line's rows, on the canvas.
-  int below_message = message_row(layout_->upper_separator_y - 1) + 1;
-  if (lower_shift_ > 0) below_message = lower_row_ + 1;
-  return std::min(std::max(linear_row(y), below_message), rows_ - 1);
+  return std::min(std::max(linear_row(y), below_message_), rows_ - 1);
 }
 
 int TerminalTextGrid::message_row(int y) const {

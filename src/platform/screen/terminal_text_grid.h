@@ -144,7 +144,8 @@ class TerminalTextGrid {
   const ScreenTextLayout* layout_;
   int upper_row_ = 0;  // the rows of the separators' dots
   int lower_row_ = 0;
-  int lower_shift_ = 0;  // rows the lower separator's dots move down (see the constructor)
+  int lower_shift_ = 0;    // rows the lower separator's dots move down (see the constructor)
+  int below_message_ = 0;  // the first row under the message line's
   bool band_ = false;
   int first_band_row_ = 0;
   bool panels_ = false;  // the panels have rows of their own
