@@ -1,15 +1,20 @@
-// The outputs advance together, a block of them per pass over the left operand: at each j every
-// output of the block takes its term, so one output's sum still runs through j in order. The
-// right operand is read from a copy with zeros on both sides, so that a block needs no bounds;
-// a zero taken from there adds a product of 0.0 and the left value. That adds nothing (a sum that
-// starts from +0.0 is never -0.0) unless the left value is infinite or NaN, and then those
-// terms are masked out instead. FAST CONV's integer sums are taken elsewhere
-// (halfword_convolution, wide_convolution): they wrap modulo 2^32 and so may take any order.
+// The outputs advance together, a block of vectors of them at a time, each vector one chain of
+// sums that takes its terms in increasing j, so one output's sum still runs through j in order.
+// The chains of a block are staggered by a vector's width of terms, so that at each step they
+// all multiply the same window of right values (one load for the block) by left values of their
+// own (broadcast from memory): a window load for every product would leave the loads, most of
+// them across two cache lines, as the bound rather than the arithmetic. The right operand is read
+// from a copy with zeros on both sides, so that a block needs no bounds; a zero taken from there
+// adds a product of 0.0 and the left value. That adds nothing (a sum that starts from +0.0 is
+// never -0.0) unless the left value is infinite or NaN, and then those terms are masked out
+// instead. FAST CONV's integer sums are taken elsewhere (halfword_convolution,
+// wide_convolution): they wrap modulo 2^32 and so may take any order.
 
 #include "signal/convolution_kernel.h"
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "interp/workspace.h"
 #include "signal/halfword_convolution.h"
@@ -69,11 +74,12 @@ constexpr TermRange terms_of(int s0, int count) {
   return {std::max(0, s0 - kLast), std::min(s0 + count - 1, kLast)};
 }
 
-/// The floating sums, kChains vectors of outputs a block; kMasked leaves out the terms whose
-/// right index is outside the operand instead of adding their zero product.
-template <class V, int kChains, bool kMasked>
-[[gnu::always_inline]] inline void floating_sums(const double* left, const double* right,
-                                                 double* out) {
+/// The sums of operands with non-finite left values, kChains vectors of outputs a block, which
+/// leave out the terms whose right index is outside the operand instead of adding their zero
+/// product.
+template <class V, int kChains>
+[[gnu::always_inline]] inline void masked_sums(const double* left, const double* right,
+                                               double* out) {
   using Indices = decltype(V{} < V{});  // a 64-bit integer a lane
   constexpr int kWidth = kLanes<V>;
   constexpr int kBlock = kWidth * kChains;
@@ -92,18 +98,77 @@ template <class V, int kChains, bool kMasked>
       for (int k = 0; k < kChains; ++k) {
         const int index = s0 + k * kWidth - j;
         const V term = load<V>(right + index) * l;
-        if constexpr (kMasked) {
-          const Indices at = lane + index;
-          sums[k] = ((at >= 0) & (at <= kLast)) ? term + sums[k] : sums[k];
-        } else {
-          sums[k] = term + sums[k];
-        }
+        const Indices at = lane + index;
+        sums[k] = ((at >= 0) & (at <= kLast)) ? term + sums[k] : sums[k];
       }
     }
 #pragma GCC unroll 16
     for (int k = 0; k < kChains; ++k) store(out + s0 - kFirstSum + k * kWidth, sums[k]);
   }
 }
+
+/// Adds to the chains kFrom to kTo - 1 of a block the terms of the kWidth steps from t0 on: at
+/// step t every chain takes the same right values, those from s0 - t on, and chain k the left
+/// value t + k kWidth, so that chain k holds the sums from s0 + k kWidth on.
+template <class V, int kFrom, int kTo>
+[[gnu::always_inline]] inline void add_steps(V* sums, const double* left, const double* right,
+                                             int s0, int t0) {
+  constexpr int kWidth = kLanes<V>;
+  const double* l = left + t0;
+  const double* r = right + s0 - t0;
+#if defined(__x86_64__) || defined(__aarch64__)
+  // Hidden from the compiler, which would otherwise keep left values in registers from one
+  // call to the next (chain k + 1 takes at step t what chain k takes at t + kWidth), spilling.
+  asm("" : "+r"(l), "+r"(r));
+#endif
+#pragma GCC unroll 16
+  for (int t = 0; t < kWidth; ++t) {
+    const V window = load<V>(r - t);
+#pragma GCC unroll 16
+    for (int k = kFrom; k < kTo; ++k) sums[k] = window * l[t + k * kWidth] + sums[k];
+  }
+}
+
+/// The sums of finite left values, kChains vectors of outputs a block, chain k kWidth k terms
+/// ahead of chain 0, so that one window of right values serves every chain at each step and
+/// the left values are broadcast. In a block of the first half chain k starts at step
+/// -k kWidth (its term 0) and every chain ends at step s0 + kWidth - 1; in a block of the
+/// second half every chain starts at step s0 - 256 and chain k ends at step 255 - k kWidth. The
+/// terms so taken beyond a sum's own are zeros of the right operand times finite left values:
+/// +0.0 or -0.0, which leave the sum as it is (a sum that starts from +0.0 is never -0.0).
+template <class V, int kChains>
+[[gnu::always_inline]] inline void staggered_sums(const double* left, const double* right,
+                                                  double* out) {
+  constexpr int kWidth = kLanes<V>;
+  constexpr int kBlock = kWidth * kChains;
+  static_assert(kPoints % kBlock == 0 && kFirstSum % kBlock == 0 && kWidth <= kPad);
+  for (int s0 = kFirstSum; s0 < kEndSum; s0 += kBlock) {
+    V sums[kChains];
+#pragma GCC unroll 16
+    for (auto& sum : sums) sum = splat<V>(0.0);
+    if (s0 < kPoints) {
+      [&]<int... kQ>(std::integer_sequence<int, kQ...>) {
+        (add_steps<V, kChains - 1 - kQ, kChains>(sums, left, right, s0,
+                                                 (kQ + 1 - kChains) * kWidth),
+         ...);
+      }(std::make_integer_sequence<int, kChains - 1>{});
+      for (int t0 = 0; t0 <= s0; t0 += kWidth) add_steps<V, 0, kChains>(sums, left, right, s0, t0);
+    } else {
+      constexpr int kAllEnd = kPoints - (kChains - 1) * kWidth;
+      for (int t0 = s0 - kPoints; t0 < kAllEnd; t0 += kWidth) {
+        add_steps<V, 0, kChains>(sums, left, right, s0, t0);
+      }
+      [&]<int... kQ>(std::integer_sequence<int, kQ...>) {
+        (add_steps<V, 0, kChains - 1 - kQ>(sums, left, right, s0, kAllEnd + kQ * kWidth), ...);
+      }(std::make_integer_sequence<int, kChains - 1>{});
+    }
+#pragma GCC unroll 16
+    for (int k = 0; k < kChains; ++k) store(out + s0 - kFirstSum + k * kWidth, sums[k]);
+  }
+}
+
+/// The chains of the sums with non-finite left values, which only need to be right.
+constexpr int kMaskedChains = 8;
 
 /// The width of the vectors that compare: GCC 12 takes 64-byte comparisons apart lane by lane.
 template <int kBytes>
@@ -115,9 +180,9 @@ template <int kBytes, int kChains>
   using V = typename simd::Lanes<kBytes>::Doubles;
   using Compared = typename simd::Lanes<kCompareBytes<kBytes>>::Doubles;
   if (all_finite<Compared>(left)) {
-    floating_sums<V, kChains, false>(left, right, out);
+    staggered_sums<V, kChains>(left, right, out);
   } else {
-    floating_sums<Compared, kChains * kBytes / kCompareBytes<kBytes>, true>(left, right, out);
+    masked_sums<Compared, kMaskedChains>(left, right, out);
   }
 }
 
@@ -203,7 +268,7 @@ void widen_baseline(const std::int32_t* from, double* to) {
 
 [[VEXA_TARGET_AVX512]] void convolution_avx512(const double* left, const double* right,
                                                double* out) {
-  convolution_sums_with<64, 4>(left, right, out);
+  convolution_sums_with<64, 8>(left, right, out);
 }
 [[VEXA_TARGET_AVX512]] Reach truncate_avx512(const double* from, std::int32_t* to) {
   return truncate_with<64>(from, to);
