@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 
 #include "interp/workspace.h"
 #include "signal/halfword_convolution.h"
@@ -114,7 +113,8 @@ template <class V, int kFrom, int kTo>
 [[gnu::always_inline]] inline void add_steps(V* sums, const double* left, const double* right,
                                              int s0, int t0) {
   constexpr int kWidth = kLanes<V>;
-  const double* l = left + t0;
+  // The left values from chain kFrom's, whose term t0 + kFrom kWidth is never before term 0.
+  const double* l = left + t0 + kFrom * kWidth;
   const double* r = right + s0 - t0;
 #if defined(__x86_64__) || defined(__aarch64__)
   // Hidden from the compiler, which would otherwise keep left values in registers from one
@@ -125,43 +125,27 @@ template <class V, int kFrom, int kTo>
   for (int t = 0; t < kWidth; ++t) {
     const V window = load<V>(r - t);
 #pragma GCC unroll 16
-    for (int k = kFrom; k < kTo; ++k) sums[k] = window * l[t + k * kWidth] + sums[k];
+    for (int k = kFrom; k < kTo; ++k) sums[k] = window * l[t + (k - kFrom) * kWidth] + sums[k];
   }
 }
 
-/// The sums of finite left values, kChains vectors of outputs a block, chain k kWidth k terms
-/// ahead of chain 0, so that one window of right values serves every chain at each step and
-/// the left values are broadcast. In a block of the first half chain k starts at step
-/// -k kWidth (its term 0) and every chain ends at step s0 + kWidth - 1; in a block of the
-/// second half every chain starts at step s0 - 256 and chain k ends at step 255 - k kWidth. The
-/// terms so taken beyond a sum's own are zeros of the right operand times finite left values:
-/// +0.0 or -0.0, which leave the sum as it is (a sum that starts from +0.0 is never -0.0).
+/// The sums of finite left values, kChains vectors of outputs a block, staggered (see
+/// staggered_groups): one window of right values serves every chain at each step and the left
+/// values are broadcast. The terms a chain takes beyond a sum's own are zeros of the right
+/// operand times finite left values: +0.0 or -0.0, which leave the sum as it is (a sum that
+/// starts from +0.0 is never -0.0).
 template <class V, int kChains>
 [[gnu::always_inline]] inline void staggered_sums(const double* left, const double* right,
                                                   double* out) {
   constexpr int kWidth = kLanes<V>;
-  constexpr int kBlock = kWidth * kChains;
-  static_assert(kPoints % kBlock == 0 && kFirstSum % kBlock == 0 && kWidth <= kPad);
-  for (int s0 = kFirstSum; s0 < kEndSum; s0 += kBlock) {
+  static_assert(kWidth <= kPad);
+  for (int s0 = kFirstSum; s0 < kEndSum; s0 += kWidth * kChains) {
     V sums[kChains];
 #pragma GCC unroll 16
     for (auto& sum : sums) sum = splat<V>(0.0);
-    if (s0 < kPoints) {
-      [&]<int... kQ>(std::integer_sequence<int, kQ...>) {
-        (add_steps<V, kChains - 1 - kQ, kChains>(sums, left, right, s0,
-                                                 (kQ + 1 - kChains) * kWidth),
-         ...);
-      }(std::make_integer_sequence<int, kChains - 1>{});
-      for (int t0 = 0; t0 <= s0; t0 += kWidth) add_steps<V, 0, kChains>(sums, left, right, s0, t0);
-    } else {
-      constexpr int kAllEnd = kPoints - (kChains - 1) * kWidth;
-      for (int t0 = s0 - kPoints; t0 < kAllEnd; t0 += kWidth) {
-        add_steps<V, 0, kChains>(sums, left, right, s0, t0);
-      }
-      [&]<int... kQ>(std::integer_sequence<int, kQ...>) {
-        (add_steps<V, 0, kChains - 1 - kQ>(sums, left, right, s0, kAllEnd + kQ * kWidth), ...);
-      }(std::make_integer_sequence<int, kChains - 1>{});
-    }
+    staggered_groups<kWidth, kChains>(s0, [&]<int kFrom, int kTo>(int t0) {
+      add_steps<V, kFrom, kTo>(sums, left, right, s0, t0);
+    });
 #pragma GCC unroll 16
     for (int k = 0; k < kChains; ++k) store(out + s0 - kFirstSum + k * kWidth, sums[k]);
   }
