@@ -118,6 +118,41 @@ template <class Terms, int kBlock, int kGroup, int kUnroll>
   }
 }
 
+/// The middle product of a block as block_product, on vectors of kBytes bytes, with its rows
+/// staggered: row g takes its term j at step j + g kWidth, so that at each step every row
+/// multiplies the same window of x values (one load for all of them, most loads of a sliding
+/// window spanning two cache lines), each by its own y value broadcast from memory.
+template <int kBytes, int kBlock>
+[[gnu::always_inline]] inline void staggered_block_product(const std::uint32_t* x,
+                                                           const std::uint32_t* y,
+                                                           std::uint32_t* out) {
+  using Words = typename simd::Lanes<kBytes>::Words;
+  constexpr int kWidth = kLanes<Words>;
+  constexpr int kRows = kBlock / kWidth;
+  Words sums[kRows] = {};
+#pragma GCC unroll 64
+  for (int t = 0; t < kBlock + (kRows - 1) * kWidth; ++t) {
+    Words window = load<Words>(x + t);
+#if defined(__x86_64__) && !defined(__clang__)
+    // One load into a register: GCC would otherwise fold a load of its own into each multiply.
+    asm("" : "+v"(window));
+#endif
+#pragma GCC unroll 16
+    for (int g = 0; g < kRows; ++g) {
+      const int j = t - g * kWidth;
+      if (j < 0 || j >= kBlock) continue;
+      Words& sum = sums[g];
+      sum += window * y[j];
+#if defined(__x86_64__) && !defined(__clang__)
+      // Keeps each sum one chain in one register: GCC otherwise regroups the additions and spills.
+      asm("" : "+v"(sum));
+#endif
+    }
+  }
+#pragma GCC unroll 16
+  for (int g = 0; g < kRows; ++g) store(out + g * kWidth, sums[g]);
+}
+
 /// The words split sets aside for the operands of the halves of a middle product of n points,
 /// and of theirs.
 template <int kBlock>
@@ -256,7 +291,7 @@ constexpr int kBlockAvx512 = 32;
 [[VEXA_TARGET_AVX512, gnu::noinline]] void block_avx512(const std::uint32_t* x,
                                                         const std::uint32_t* y,
                                                         std::uint32_t* out) {
-  block_product<VectorTerms<64>, kBlockAvx512, 2, 32>(x, y, out);
+  staggered_block_product<64, kBlockAvx512>(x, y, out);
 }
 [[VEXA_TARGET_AVX512]] void wide_avx512(const std::int32_t* left, const std::int32_t* right,
                                         std::int32_t* out) {
