@@ -173,11 +173,11 @@ template <int kBytes, int kChains>
 /// How far the values truncated toward zero reach.
 enum class Reach { kBeyond32Bits, kWithin32Bits, kWithin16Bits };
 
-/// The range check first, so that no value outside the range is ever converted; the check on
-/// vectors that compare, the conversion on kBytes.
+/// The range check first, so that no value outside the range is ever converted; both on kBytes,
+/// the check's loop taking no comparison masks (GCC makes minima and maxima of its selections).
 template <int kBytes>
 [[gnu::always_inline]] inline Reach truncate_with(const double* from, std::int32_t* to) {
-  using V = typename simd::Lanes<kCompareBytes<kBytes>>::Doubles;
+  using V = typename simd::Lanes<kBytes>::Doubles;
   constexpr int kWidth = kLanes<V>;
   // trunc(x) lies in [-2^31, 2^31 - 1] exactly when x lies in (-2^31 - 1, 2^31), and in
   // [-2^15, 2^15 - 1] when x lies in (-2^15 - 1, 2^15); NaN in neither.
