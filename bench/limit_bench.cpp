@@ -125,9 +125,9 @@ template <int kBytes, Product kProduct, class P>
 /// the multiplies of SSE2, which overwrite an operand, find a register to spare among the 16.
 constexpr int kIntegerChains = kChains;
 
-/// kSteps steps of kIntegerChains chains of integer multiplies (by m) and adds (of a) on 32-bit lanes,
-/// as many of each as kMultiply and kAdd ask; returns a lane of each chain. The factor and the
-/// addend pass through an empty asm at each step, so that the compiler cannot fold the adds of
+/// kSteps steps of kIntegerChains chains of integer multiplies (by m) and adds (of a) on 32-bit
+/// lanes, as many of each as kMultiply and kAdd ask; returns a lane of each chain. The factor and
+/// the addend pass through an empty asm at each step, so that the compiler cannot fold the adds of
 /// a chain into one multiply.
 template <int kBytes, Product kProduct, bool kMultiply, bool kAdd>
 [[gnu::always_inline]] inline std::uint32_t integer_steps(std::uint32_t m, std::uint32_t a) {
@@ -156,7 +156,6 @@ template <int kBytes, Product kProduct, bool kMultiply, bool kAdd>
   }
   return total;
 }
-
 
 template <Product kProduct, bool kMultiply, bool kAdd>
 std::uint32_t integer_steps_baseline(std::uint32_t m, std::uint32_t a) {

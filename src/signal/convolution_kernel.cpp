@@ -143,9 +143,10 @@ template <class V, int kChains>
     V sums[kChains];
 #pragma GCC unroll 16
     for (auto& sum : sums) sum = splat<V>(0.0);
-    staggered_groups<kWidth, kChains>(s0, [&]<int kFrom, int kTo>(int t0) {
+    const auto group = [&]<int kFrom, int kTo>(int t0) __attribute__((always_inline)) {
       add_steps<V, kFrom, kTo>(sums, left, right, s0, t0);
-    });
+    };
+    staggered_groups<kWidth, kChains>(s0, group);
 #pragma GCC unroll 16
     for (int k = 0; k < kChains; ++k) store(out + s0 - kFirstSum + k * kWidth, sums[k]);
   }

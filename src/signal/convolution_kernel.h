@@ -27,19 +27,26 @@ inline constexpr int kEndSum = kFirstSum + kPoints;
 template <int kWidth, int kChains, class Group>
 [[gnu::always_inline]] inline void staggered_groups(int s0, Group&& group) {
   static_assert(kPoints % (kWidth * kChains) == 0 && kFirstSum % (kWidth * kChains) == 0);
+  constexpr auto kRamp = std::make_integer_sequence<int, kChains - 1>{};
+  // The lambdas here and those of the kernels are always inlined, at every optimisation level,
+  // so that their vectors stay inside the function compiled for one instruction set.
   if (s0 < kPoints) {
-    [&]<int... kQ>(std::integer_sequence<int, kQ...>) {
+    const auto ramp_in = [&]<int... kQ>(std::integer_sequence<int, kQ...>)
+        __attribute__((always_inline)) {
       (group.template operator()<kChains - 1 - kQ, kChains>((kQ + 1 - kChains) * kWidth), ...);
-    }(std::make_integer_sequence<int, kChains - 1>{});
+    };
+    ramp_in(kRamp);
     for (int t0 = 0; t0 <= s0; t0 += kWidth) group.template operator()<0, kChains>(t0);
   } else {
     constexpr int kAllEnd = kPoints - (kChains - 1) * kWidth;
     for (int t0 = s0 - kPoints; t0 < kAllEnd; t0 += kWidth) {
       group.template operator()<0, kChains>(t0);
     }
-    [&]<int... kQ>(std::integer_sequence<int, kQ...>) {
+    const auto ramp_out = [&]<int... kQ>(std::integer_sequence<int, kQ...>)
+        __attribute__((always_inline)) {
       (group.template operator()<0, kChains - 1 - kQ>(kAllEnd + kQ * kWidth), ...);
-    }(std::make_integer_sequence<int, kChains - 1>{});
+    };
+    ramp_out(kRamp);
   }
 }
 

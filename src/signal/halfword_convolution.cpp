@@ -93,8 +93,7 @@ template <class Words, int kFrom, int kTo>
 /// The sums, kChains staggered vectors of kBytes bytes a block, each chain in its register.
 template <int kBytes, int kChains>
 [[gnu::always_inline]] inline void sums_with(const std::int32_t* left_values,
-                                             const std::int32_t* right_values,
-                                             std::int32_t* out) {
+                                             const std::int32_t* right_values, std::int32_t* out) {
   using Words = typename simd::Lanes<kBytes>::Words;
   constexpr int kWidth = simd::kLanes<Words>;
   static_assert(kWidth < kPad && kPoints % kWidth == 0);
@@ -106,9 +105,10 @@ template <int kBytes, int kChains>
     Words sums[kChains];
 #pragma GCC unroll 8
     for (auto& sum : sums) sum = simd::splat<Words>(0u);
-    staggered_groups<kWidth, kChains>(s0, [&]<int kFrom, int kTo>(int t0) {
+    const auto group = [&]<int kFrom, int kTo>(int t0) __attribute__((always_inline)) {
       add_pairs<Words, kFrom, kTo>(sums, left, right, s0, t0);
-    });
+    };
+    staggered_groups<kWidth, kChains>(s0, group);
 #pragma GCC unroll 8
     for (int k = 0; k < kChains; ++k) simd::store(out + s0 - kFirstSum + k * kWidth, sums[k]);
   }

@@ -118,40 +118,65 @@ template <class Terms, int kBlock, int kGroup, int kUnroll>
   }
 }
 
-/// The middle product of a block as block_product, on vectors of kBytes bytes, with its rows
-/// staggered: row g takes its term j at step j + g kWidth, so that at each step every row
-/// multiplies the same window of x values (one load for all of them, most loads of a sliding
-/// window spanning two cache lines), each by its own y value broadcast from memory.
-template <int kBytes, int kBlock>
-[[gnu::always_inline]] inline void staggered_block_product(const std::uint32_t* x,
-                                                           const std::uint32_t* y,
-                                                           std::uint32_t* out) {
-  using Words = typename simd::Lanes<kBytes>::Words;
-  constexpr int kWidth = kLanes<Words>;
+#if defined(__x86_64__)
+using Words512 = simd::Lanes<64>::Words;
+
+/// The 16 x values from kShift on, of the two vectors of them from lo on: one valignd.
+template <int kShift>
+[[VEXA_TARGET_AVX512, gnu::always_inline]] inline Words512 slide(const Words512& lo,
+                                                                 const Words512& hi) {
+  using Int32s [[gnu::vector_size(64)]] = int;
+  if constexpr (kShift == 0) {
+    return lo;
+  } else {
+    return reinterpret_cast<Words512>(
+        __builtin_ia32_alignd512_mask(reinterpret_cast<Int32s>(hi), reinterpret_cast<Int32s>(lo),
+                                      kShift, Int32s{}, static_cast<unsigned short>(0xffff)));
+  }
+}
+
+/// Step kT and those after it of staggered_block_product: the window of x values from kT on,
+/// slid out of vectors, times y[j] for each row that takes its term j = kT - 16 g there.
+template <int kBlock, int kT>
+[[VEXA_TARGET_AVX512, gnu::always_inline]] inline void block_steps(Words512* sums,
+                                                                   const Words512* vectors,
+                                                                   const std::uint32_t* y) {
+  constexpr int kWidth = kLanes<Words512>;
   constexpr int kRows = kBlock / kWidth;
-  Words sums[kRows] = {};
-#pragma GCC unroll 64
-  for (int t = 0; t < kBlock + (kRows - 1) * kWidth; ++t) {
-    Words window = load<Words>(x + t);
-#if defined(__x86_64__) && !defined(__clang__)
-    // One load into a register: GCC would otherwise fold a load of its own into each multiply.
-    asm("" : "+v"(window));
-#endif
+  if constexpr (kT < kBlock + (kRows - 1) * kWidth) {
+    const Words512 window = slide<kT % kWidth>(vectors[kT / kWidth], vectors[kT / kWidth + 1]);
 #pragma GCC unroll 16
     for (int g = 0; g < kRows; ++g) {
-      const int j = t - g * kWidth;
+      const int j = kT - g * kWidth;
       if (j < 0 || j >= kBlock) continue;
-      Words& sum = sums[g];
-      sum += window * y[j];
-#if defined(__x86_64__) && !defined(__clang__)
+      sums[g] += window * y[j];
+#if !defined(__clang__)
       // Keeps each sum one chain in one register: GCC otherwise regroups the additions and spills.
-      asm("" : "+v"(sum));
+      asm("" : "+v"(sums[g]));
 #endif
     }
+    block_steps<kBlock, kT + 1>(sums, vectors, y);
   }
+}
+
+/// The middle product of a block as block_product, on AVX-512, with its rows staggered: row g
+/// takes its term j at step j + 16 g, so that at each step every row multiplies the same window
+/// of x values, each by its own y value broadcast. The windows are slid out of aligned vectors
+/// of x, where a load of each would mostly span two cache lines.
+template <int kBlock>
+[[VEXA_TARGET_AVX512, gnu::always_inline]] inline void staggered_block_product(
+    const std::uint32_t* x, const std::uint32_t* y, std::uint32_t* out) {
+  constexpr int kWidth = kLanes<Words512>;
+  constexpr int kRows = kBlock / kWidth;
+  Words512 sums[kRows] = {};
+  Words512 vectors[2 * kRows];
+#pragma GCC unroll 16
+  for (int q = 0; q < 2 * kRows; ++q) vectors[q] = load<Words512>(x + q * kWidth);
+  block_steps<kBlock, 0>(sums, vectors, y);
 #pragma GCC unroll 16
   for (int g = 0; g < kRows; ++g) store(out + g * kWidth, sums[g]);
 }
+#endif
 
 /// The words split sets aside for the operands of the halves of a middle product of n points,
 /// and of theirs.
@@ -291,7 +316,7 @@ constexpr int kBlockAvx512 = 32;
 [[VEXA_TARGET_AVX512, gnu::noinline]] void block_avx512(const std::uint32_t* x,
                                                         const std::uint32_t* y,
                                                         std::uint32_t* out) {
-  staggered_block_product<64, kBlockAvx512>(x, y, out);
+  staggered_block_product<kBlockAvx512>(x, y, out);
 }
 [[VEXA_TARGET_AVX512]] void wide_avx512(const std::int32_t* left, const std::int32_t* right,
                                         std::int32_t* out) {
