@@ -143,7 +143,9 @@ template <int kBytes, Product kProduct, bool kMultiply, bool kAdd>
     sums[k] = vexa::simd::splat<W>(2u + k);
   }
   for (int step = 0; step < kSteps; ++step) {
+#if !defined(__clang__)
     asm("" : "+v"(mv), "+v"(av));
+#endif
 #pragma GCC unroll 8
     for (int k = 0; k < kIntegerChains; ++k) {
       if constexpr (kMultiply) products[k] = multiply<kBytes, kProduct>(products[k], mv);

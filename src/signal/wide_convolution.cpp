@@ -13,6 +13,7 @@
 #include "signal/wide_convolution.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "interp/workspace.h"
 #include "signal/convolution_kernel.h"
@@ -121,26 +122,39 @@ template <class Terms, int kBlock, int kGroup, int kUnroll>
 #if defined(__x86_64__)
 using Words512 = simd::Lanes<64>::Words;
 
+#if defined(__clang__)
+/// The lanes kShift + kI of lo followed by hi.
+template <int kShift, int... kI>
+[[gnu::always_inline]] inline Words512 shifted(const Words512& lo, const Words512& hi,
+                                               std::integer_sequence<int, kI...>) {
+  return __builtin_shufflevector(lo, hi, (kShift + kI)...);
+}
+#endif
+
 /// The 16 x values from kShift on, of the two vectors of them from lo on: one valignd.
 template <int kShift>
-[[VEXA_TARGET_AVX512, gnu::always_inline]] inline Words512 slide(const Words512& lo,
-                                                                 const Words512& hi) {
-  using Int32s [[gnu::vector_size(64)]] = int;
+[[gnu::always_inline]] inline Words512 slide(const Words512& lo, const Words512& hi) {
   if constexpr (kShift == 0) {
     return lo;
   } else {
+#if defined(__clang__)
+    // The builtin would be checked against this function's instruction set; the shuffle is
+    // generic, and becomes valignd where it is compiled for AVX-512.
+    return shifted<kShift>(lo, hi, std::make_integer_sequence<int, kLanes<Words512>>{});
+#else
+    using Int32s [[gnu::vector_size(64)]] = int;
     return reinterpret_cast<Words512>(
         __builtin_ia32_alignd512_mask(reinterpret_cast<Int32s>(hi), reinterpret_cast<Int32s>(lo),
                                       kShift, Int32s{}, static_cast<unsigned short>(0xffff)));
+#endif
   }
 }
 
 /// Step kT and those after it of staggered_block_product: the window of x values from kT on,
 /// slid out of vectors, times y[j] for each row that takes its term j = kT - 16 g there.
 template <int kBlock, int kT>
-[[VEXA_TARGET_AVX512, gnu::always_inline]] inline void block_steps(Words512* sums,
-                                                                   const Words512* vectors,
-                                                                   const std::uint32_t* y) {
+[[gnu::always_inline]] inline void block_steps(Words512* sums, const Words512* vectors,
+                                               const std::uint32_t* y) {
   constexpr int kWidth = kLanes<Words512>;
   constexpr int kRows = kBlock / kWidth;
   if constexpr (kT < kBlock + (kRows - 1) * kWidth) {
@@ -164,8 +178,9 @@ template <int kBlock, int kT>
 /// of x values, each by its own y value broadcast. The windows are slid out of aligned vectors
 /// of x, where a load of each would mostly span two cache lines.
 template <int kBlock>
-[[VEXA_TARGET_AVX512, gnu::always_inline]] inline void staggered_block_product(
-    const std::uint32_t* x, const std::uint32_t* y, std::uint32_t* out) {
+[[gnu::always_inline]] inline void staggered_block_product(const std::uint32_t* x,
+                                                           const std::uint32_t* y,
+                                                           std::uint32_t* out) {
   constexpr int kWidth = kLanes<Words512>;
   constexpr int kRows = kBlock / kWidth;
   Words512 sums[kRows] = {};
