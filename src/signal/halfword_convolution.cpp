@@ -18,7 +18,8 @@ namespace vexa {
 #if defined(__x86_64__)
 namespace {
 
-constexpr int kPad = 32;  // zeros on each side of an operand: more than a vector's lanes
+constexpr int kPad = 32;      // zeros on each side of an operand: more than a vector's lanes
+constexpr int kPairPad = 16;  // pairs on each side of the right operand: a vector's lanes
 
 /// An operand with kPad zeros before and after it.
 struct Padded {
@@ -36,17 +37,17 @@ struct Padded {
   }
 };
 
-/// The pairs of the right operand: word k holds (right[k], right[k - 1]), for k from -kPad to
-/// 255 + kPad.
+/// The pairs of the right operand: word k holds (right[k], right[k - 1]), for k from -kPairPad
+/// to 255 + kPairPad.
 struct RightPairs {
-  std::int32_t words[kPad + kPoints + kPad];
+  std::int32_t words[kPairPad + kPoints + kPairPad];
   template <class Words>
   [[gnu::always_inline]] void fill(const Padded& right) {
-    for (int k = -kPad; k < kPoints + kPad; k += simd::kLanes<Words>) {
-      simd::store(words + kPad + k, right.pairs<Words>(k, -1));
+    for (int k = -kPairPad; k < kPoints + kPairPad; k += simd::kLanes<Words>) {
+      simd::store(words + kPairPad + k, right.pairs<Words>(k, -1));
     }
   }
-  const std::int32_t* origin() const { return words + kPad; }
+  const std::int32_t* origin() const { return words + kPairPad; }
 };
 
 /// The pairs of the left operand: word j holds (left[j], left[j + 1]), for j from 0 to 255.
@@ -96,7 +97,7 @@ template <int kBytes, int kChains>
                                              const std::int32_t* right_values, std::int32_t* out) {
   using Words = typename simd::Lanes<kBytes>::Words;
   constexpr int kWidth = simd::kLanes<Words>;
-  static_assert(kWidth < kPad && kPoints % kWidth == 0);
+  static_assert(kWidth <= kPairPad && kPairPad < kPad && kPoints % kWidth == 0);
   LeftPairs left;
   left.fill<Words>(Padded(left_values));
   RightPairs right;
