@@ -120,6 +120,9 @@ template <class Terms, int kBlock, int kGroup, int kUnroll>
 }
 
 #if defined(__x86_64__)
+/// Sums a row of staggered_block_product keeps, one for the even steps and one for the odd:
+/// each waits on half as many additions, which measured faster (integer terms take any order).
+constexpr int kSplit = 2;
 using Words512 = simd::Lanes<64>::Words;
 
 #if defined(__clang__)
@@ -163,10 +166,11 @@ template <int kBlock, int kT>
     for (int g = 0; g < kRows; ++g) {
       const int j = kT - g * kWidth;
       if (j < 0 || j >= kBlock) continue;
-      sums[g] += window * y[j];
+      Words512& sum = sums[g + kRows * (kT % kSplit)];
+      sum += window * y[j];
 #if !defined(__clang__)
       // Keeps each sum one chain in one register: GCC otherwise regroups the additions and spills.
-      asm("" : "+v"(sums[g]));
+      asm("" : "+v"(sum));
 #endif
     }
     block_steps<kBlock, kT + 1>(sums, vectors, y);
@@ -183,13 +187,17 @@ template <int kBlock>
                                                            std::uint32_t* out) {
   constexpr int kWidth = kLanes<Words512>;
   constexpr int kRows = kBlock / kWidth;
-  Words512 sums[kRows] = {};
+  Words512 sums[kSplit * kRows] = {};
   Words512 vectors[2 * kRows];
 #pragma GCC unroll 16
   for (int q = 0; q < 2 * kRows; ++q) vectors[q] = load<Words512>(x + q * kWidth);
   block_steps<kBlock, 0>(sums, vectors, y);
 #pragma GCC unroll 16
-  for (int g = 0; g < kRows; ++g) store(out + g * kWidth, sums[g]);
+  for (int g = 0; g < kRows; ++g) {
+    Words512 total = sums[g];
+    for (int c = 1; c < kSplit; ++c) total += sums[g + c * kRows];
+    store(out + g * kWidth, total);
+  }
 }
 #endif
 
