@@ -228,7 +228,10 @@ template <int kBytes>
   }
 }
 
-// The entry points of each instruction set: 16 bytes is SSE2 on x86-64 and NEON on arm64.
+// The entry points of each instruction set: 16 bytes is SSE2 on x86-64 and NEON on arm64. Eight
+// chains a block measured fastest on every path (four, and sixteen on AVX-512, slower): enough
+// independent additions to cover their latency, and with the window and a product still within
+// 16 registers.
 
 void convolution_baseline(const double* left, const double* right, double* out) {
   convolution_sums_with<16, 8>(left, right, out);
