@@ -178,10 +178,11 @@ template <int kBlock, int kT>
   }
 }
 
-/// The middle product of a block as block_product, on AVX-512, with its rows staggered: row g
-/// takes its term j at step j + 16 g, so that at each step every row multiplies the same window
-/// of x values, each by its own y value broadcast. The windows are slid out of aligned vectors
-/// of x, where a load of each would mostly span two cache lines.
+/// The middle product of a block as block_product, of x - minus (x alone when minus is null),
+/// on AVX-512, with its rows staggered: row g takes its term j at step j + 16 g, so that at each
+/// step every row multiplies the same window of x values, each by its own y value broadcast.
+/// The windows are slid out of aligned vectors of x, where a load of each would mostly span two
+/// cache lines.
 template <int kBlock>
 [[gnu::always_inline]] inline void staggered_block_product(const std::uint32_t* x,
                                                            const std::uint32_t* minus,
