@@ -48,6 +48,7 @@ struct Padded {
 template <class V>
 [[gnu::always_inline]] inline bool all_zero(const V& v) {
   bool all = true;
+#pragma GCC unroll 8
   for (int i = 0; i < kLanes<V>; ++i) all &= v[i] == 0.0;
   return all;
 }
@@ -205,6 +206,8 @@ template <int kBytes>
   }
   bool fits = all_zero(differences[0]);
   bool narrow = true;
+  // Unrolled, as -O3 does, so that the lanes are read from registers and not stored to be read.
+#pragma GCC unroll 8
   for (int i = 0; i < kWidth; ++i) {
     fits &= (lowest[0][i] > -2147483649.0) & (highest[0][i] < 2147483648.0);
     narrow &= (lowest[0][i] > -32769.0) & (highest[0][i] < 32768.0);
