@@ -7,7 +7,9 @@ bits), numpy and, when installed, Octave. The limit: the processor's measured ra
 multiplies and adds at each path's vector width (bench/limit_bench.cpp, alone and issued
 together; the kernels use no fused multiply-add), applied to each kernel's own operation count:
 the time the operations would take at that rate, the longest of multiplies alone, adds alone and
-both together. Every measurement runs pinned to one core (taskset -c CPU); the programs take
+both together; for FAST CONV, whose sums are integer arithmetic, the rates of 32-bit integer
+multiplies and adds and of the multiply-adds of 16-bit pairs its sums within 16 bits take. Every
+measurement runs pinned to one core (taskset -c CPU); the programs take
 turns, round after round; each time shown is the median over the rounds and each ratio the median
 of the rounds' own ratios. numpy, Octave and FFTW are measuring tools only:
 scripts/install-deps.sh --bench (and --octave) installs them.
@@ -24,19 +26,51 @@ import subprocess
 import sys
 
 KERNELS = ["FT", "IFT", "CONV", "CORR", "FAST_CONV", "FAST_CONV_WIDE"]
-RATES = ["RATE_MUL", "RATE_ADD", "RATE_MUL_ADD"]
+RATES = ["RATE_MUL", "RATE_ADD", "RATE_MUL_ADD", "RATE_INT_MUL", "RATE_INT_ADD", "RATE_INT_MUL_ADD",
+         "RATE_PAIRS", "RATE_PAIRS_ADD"]
+# The rates that bound each kind of arithmetic: (multiplies alone, adds alone, both together).
+# "pairs" are the multiply-adds of 16-bit pairs (pmaddwd), each lane two products and their sum.
+RATE_KINDS = {
+    "double": ("RATE_MUL", "RATE_ADD", "RATE_MUL_ADD"),
+    "int32": ("RATE_INT_MUL", "RATE_INT_ADD", "RATE_INT_MUL_ADD"),
+    "pairs": ("RATE_PAIRS", "RATE_INT_ADD", "RATE_PAIRS_ADD"),
+}
 # The peers that do not depend on VEXA's path, run once a round.
 PEERS = ["FFTW_FT", "FFTW_IFT", "PLAIN_FT", "PLAIN_IFT", "PLAIN_CONV", "PLAIN_CORR"]
 
-# Each kernel's own floating-point operations, (multiplies, adds): a forward butterfly takes 8 and
-# 6 (the halving included), an inverse one 4 and 6, 128 a stage in 8 stages; the convolution sums
-# the 49,152 products of their terms. FAST CONV's sums are integer arithmetic, outside this limit.
+# Each kernel's own operations, (kind, multiplies, adds): a forward butterfly takes 8 and 6
+# floating-point operations (the halving included), an inverse one 4 and 6, 128 a stage in 8
+# stages; the convolution sums the 49,152 products of their terms. FAST CONV's sums are integer
+# arithmetic modulo 2^32: within 16 bits the 49,152 terms go two to a multiply-add of 16-bit
+# pairs, each added to its sum; beyond 16 bits see wide_operations. The truncations to integers
+# and the conversions back are left out.
 OPERATIONS = {
-    "FT": (8192, 6144),
-    "IFT": (4096, 6144),
-    "CONV": (49152, 49152),
-    "CORR": (49152, 49152),
+    "FT": ("double", 8192, 6144),
+    "IFT": ("double", 4096, 6144),
+    "CONV": ("double", 49152, 49152),
+    "CORR": ("double", 49152, 49152),
+    "FAST_CONV": ("pairs", 24576, 24576),
 }
+# The block length of FAST CONV's sums beyond 16 bits on each path (wide_convolution.cpp).
+WIDE_BLOCK = {"baseline": 16, "avx2": 32, "avx512": 32}
+
+
+def wide_operations(block, n=256):
+    """The 32-bit (multiplies, adds) of a middle product of n points split down to blocks: a
+    block takes block^2 products, each added to its sum; a split of n points takes n / 2 + 2 n
+    sums and differences for its three halves and n sums to join them."""
+    if n == block:
+        return block * block, block * block
+    muls, adds = wide_operations(block, n // 2)
+    return 3 * muls, 3 * adds + n // 2 + 2 * n + n
+
+
+def operations(work, path):
+    """(kind, multiplies, adds) of work on path, or None when it has no limit."""
+    if work == "FAST_CONV_WIDE":
+        return ("int32",) + wide_operations(WIDE_BLOCK[path])
+    return OPERATIONS.get(work)
+
 
 NUMPY_SCRIPT = r"""
 import json, timeit
@@ -84,9 +118,12 @@ TARGETS = [
      for path in ("avx512", "avx2", "baseline")] + [
     (work, path, "CONV", 1 / 2, "<= 1/2 CONV") for work in ("FAST_CONV", "FAST_CONV_WIDE")
     for path in ("avx512", "avx2", "baseline")]
-# Shown beside the targets, without one.
-ALSO = [("FT", "limit"), ("IFT", "limit"), ("FT", "plain"), ("CONV", "plain"), ("CORR", "plain"),
-        ("FT", "numpy"), ("CONV", "numpy")]
+# Shown beside the targets, without one: (work, path or None for the widest, against).
+ALSO = [(work, None, against) for work, against in [
+    ("FT", "limit"), ("IFT", "limit"), ("FT", "plain"), ("CONV", "plain"), ("CORR", "plain"),
+    ("FT", "numpy"), ("CONV", "numpy")]] + [
+    (work, path, "limit") for work in ("FAST_CONV", "FAST_CONV_WIDE")
+    for path in ("avx512", "avx2", "baseline")]
 
 def pinned(cpu, command, env=None):
     return subprocess.run(["taskset", "-c", str(cpu)] + command, check=True, capture_output=True,
@@ -121,11 +158,14 @@ def peers_round(bench, cpu):
     return {b["name"]: b["real_time"] for b in results}
 
 
-def limit_ns(work, rates):
-    """The time of work's operations at the measured rates."""
-    muls, adds = OPERATIONS[work]
-    return max(muls / rates["RATE_MUL"], adds / rates["RATE_ADD"],
-               (muls + adds) / rates["RATE_MUL_ADD"])
+def limit_ns(work, path, rates):
+    """The time of work's operations on path at the measured rates, or None."""
+    ops = operations(work, path)
+    if ops is None:
+        return None
+    kind, muls, adds = ops
+    mul_rate, add_rate, both_rate = (rates[name] for name in RATE_KINDS[kind])
+    return max(muls / mul_rate, adds / add_rate, (muls + adds) / both_rate)
 
 
 def supported_paths(bench, cpu):
@@ -165,7 +205,7 @@ def main():
     def base_of(work, path, against, r):
         """The figure of round r that work on path is set against, or None."""
         if against == "limit":
-            return limit_ns(work, runs[path][r]) if work in OPERATIONS else None
+            return limit_ns(work, path, runs[path][r])
         if against == "CONV":
             return runs[path][r]["CONV"]
         peer = {"FFTW": "FFTW_", "plain": "PLAIN_"}.get(against)
@@ -191,12 +231,15 @@ def main():
     for p in paths:
         rates = {k: statistics.median(r[k] for r in runs[p]) for k in RATES}
         print(f"  {p}: independent multiplies {rates['RATE_MUL']:.1f}, adds "
-              f"{rates['RATE_ADD']:.1f}, both together {rates['RATE_MUL_ADD']:.1f} lane ops/ns")
+              f"{rates['RATE_ADD']:.1f}, both together {rates['RATE_MUL_ADD']:.1f} lane ops/ns; "
+              f"32-bit integer multiplies {rates['RATE_INT_MUL']:.1f}, adds "
+              f"{rates['RATE_INT_ADD']:.1f}, both {rates['RATE_INT_MUL_ADD']:.1f}; 16-bit pair "
+              f"multiply-adds {rates['RATE_PAIRS']:.1f}, with adds {rates['RATE_PAIRS_ADD']:.1f}")
     header = "| work | path | VEXA ns | against | its ns | ratio | target | met |"
     print(header)
     print("|---|---|---|---|---|---|---|---|")
     rows = [(w, p, a, t, text) for w, p, a, t, text in TARGETS]
-    rows += [(w, None, a, None, "-") for w, a in ALSO]
+    rows += [(w, p, a, None, "-") for w, p, a in ALSO]
     for work, path, against, target, text in rows:
         path = path or widest
         if path not in paths:

@@ -13,6 +13,8 @@
 #include "signal/wide_convolution.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <utility>
 
 #include "interp/workspace.h"
 #include "signal/convolution_kernel.h"
@@ -118,6 +120,94 @@ template <class Terms, int kBlock, int kGroup, int kUnroll>
   }
 }
 
+#if defined(__x86_64__)
+/// Sums a row of staggered_block_product keeps, one for the even steps and one for the odd:
+/// each waits on half as many additions, which measured faster (integer terms take any order).
+constexpr int kSplit = 2;
+using Words512 = simd::Lanes<64>::Words;
+
+#if defined(__clang__)
+/// The lanes kShift + kI of lo followed by hi.
+template <int kShift, int... kI>
+[[gnu::always_inline]] inline Words512 shifted(const Words512& lo, const Words512& hi,
+                                               std::integer_sequence<int, kI...>) {
+  return __builtin_shufflevector(lo, hi, (kShift + kI)...);
+}
+#endif
+
+/// The 16 x values from kShift on, of the two vectors of them from lo on: one valignd.
+template <int kShift>
+[[gnu::always_inline]] inline Words512 slide(const Words512& lo, const Words512& hi) {
+  if constexpr (kShift == 0) {
+    return lo;
+  } else {
+#if defined(__clang__)
+    // The builtin would be checked against this function's instruction set; the shuffle is
+    // generic, and becomes valignd where it is compiled for AVX-512.
+    return shifted<kShift>(lo, hi, std::make_integer_sequence<int, kLanes<Words512>>{});
+#else
+    using Int32s [[gnu::vector_size(64)]] = int;
+    return reinterpret_cast<Words512>(
+        __builtin_ia32_alignd512_mask(reinterpret_cast<Int32s>(hi), reinterpret_cast<Int32s>(lo),
+                                      kShift, Int32s{}, static_cast<unsigned short>(0xffff)));
+#endif
+  }
+}
+
+/// Step kT and those after it of staggered_block_product: the window of x values from kT on,
+/// slid out of vectors, times y[j] for each row that takes its term j = kT - 16 g there.
+template <int kBlock, int kT>
+[[gnu::always_inline]] inline void block_steps(Words512* sums, const Words512* vectors,
+                                               const std::uint32_t* y) {
+  constexpr int kWidth = kLanes<Words512>;
+  constexpr int kRows = kBlock / kWidth;
+  if constexpr (kT < kBlock + (kRows - 1) * kWidth) {
+    const Words512 window = slide<kT % kWidth>(vectors[kT / kWidth], vectors[kT / kWidth + 1]);
+#pragma GCC unroll 16
+    for (int g = 0; g < kRows; ++g) {
+      const int j = kT - g * kWidth;
+      if (j < 0 || j >= kBlock) continue;
+      Words512& sum = sums[g + kRows * (kT % kSplit)];
+      sum += window * y[j];
+#if !defined(__clang__)
+      // Keeps each sum one chain in one register: GCC otherwise regroups the additions and spills.
+      asm("" : "+v"(sum));
+#endif
+    }
+    block_steps<kBlock, kT + 1>(sums, vectors, y);
+  }
+}
+
+/// The middle product of a block as block_product, of x - minus (x alone when minus is null),
+/// on AVX-512, with its rows staggered: row g takes its term j at step j + 16 g, so that at each
+/// step every row multiplies the same window of x values, each by its own y value broadcast.
+/// The windows are slid out of aligned vectors of x, where a load of each would mostly span two
+/// cache lines.
+template <int kBlock>
+[[gnu::always_inline]] inline void staggered_block_product(const std::uint32_t* x,
+                                                           const std::uint32_t* minus,
+                                                           const std::uint32_t* y,
+                                                           std::uint32_t* out) {
+  constexpr int kWidth = kLanes<Words512>;
+  constexpr int kRows = kBlock / kWidth;
+  Words512 sums[kSplit * kRows] = {};
+  Words512 vectors[2 * kRows];
+#pragma GCC unroll 16
+  for (int q = 0; q < 2 * kRows; ++q) vectors[q] = load<Words512>(x + q * kWidth);
+  if (minus != nullptr) {
+#pragma GCC unroll 16
+    for (int q = 0; q < 2 * kRows; ++q) vectors[q] -= load<Words512>(minus + q * kWidth);
+  }
+  block_steps<kBlock, 0>(sums, vectors, y);
+#pragma GCC unroll 16
+  for (int g = 0; g < kRows; ++g) {
+    Words512 total = sums[g];
+    for (int c = 1; c < kSplit; ++c) total += sums[g + c * kRows];
+    store(out + g * kWidth, total);
+  }
+}
+#endif
+
 /// The words split sets aside for the operands of the halves of a middle product of n points,
 /// and of theirs.
 template <int kBlock>
@@ -131,8 +221,18 @@ template <int kBlock>
 struct Blocks {
   static constexpr int kCount = blocks_of<kBlock>(kPoints);
   const std::uint32_t* x[kCount];
+  /// What is taken from x, value by value, for the block's operand; null for none.
+  const std::uint32_t* minus[kCount];
   const std::uint32_t* y[kCount];
   int count = 0;
+  /// Notes a block of the operands x - minus (x alone when minus is null) and y.
+  void note(const std::uint32_t* x_values, const std::uint32_t* minus_values,
+            const std::uint32_t* y_values) {
+    x[count] = x_values;
+    minus[count] = minus_values;
+    y[count] = y_values;
+    ++count;
+  }
   alignas(64) std::uint32_t words[split_words<kBlock>(kPoints)];
   std::uint32_t* free = words;
   /// n words of the room, aligned as the room is for any n that is a multiple of 16.
@@ -147,18 +247,25 @@ struct Blocks {
 /// other. With h = n / 2 and the three windows x_k = x[k h .. k h + n), its sums are (a + b,
 /// a + c) for the three middle products of h points
 ///   a = (x_1, y_low + y_high), b = (x_0 - x_1, y_low), c = (x_2 - x_1, y_high),
-/// whose blocks it notes in that order.
-template <int kBytes, int kBlock, int kN>
+/// whose blocks it notes in that order. With kFused, the differences of the last split are
+/// left to the block products (as x and what is taken from it), which make them in registers.
+template <int kBytes, int kBlock, int kN, bool kFused>
 [[gnu::always_inline]] inline void split(const std::uint32_t* x, const std::uint32_t* y,
                                          Blocks<kBlock>& blocks) {
   using W = typename simd::Lanes<kBytes>::Words;
   constexpr int kWidth = kLanes<W>;
+  constexpr int kHalf = kN / 2;
   if constexpr (kN == kBlock) {
-    blocks.x[blocks.count] = x;
-    blocks.y[blocks.count] = y;
-    ++blocks.count;
+    blocks.note(x, nullptr, y);
+  } else if constexpr (kFused && kHalf == kBlock) {
+    std::uint32_t* y_sum = blocks.take(kHalf);
+    for (int i = 0; i < kHalf; i += kWidth) {
+      store(y_sum + i, load<W>(y + i) + load<W>(y + kHalf + i));
+    }
+    blocks.note(x + kHalf, nullptr, y_sum);
+    blocks.note(x, x + kHalf, y);
+    blocks.note(x + kN, x + kHalf, y + kHalf);
   } else {
-    constexpr int kHalf = kN / 2;
     std::uint32_t* y_sum = blocks.take(kHalf);
     std::uint32_t* x_low = blocks.take(kN);
     std::uint32_t* x_high = blocks.take(kN);
@@ -170,9 +277,9 @@ template <int kBytes, int kBlock, int kN>
       store(x_low + i, load<W>(x + i) - middle);
       store(x_high + i, load<W>(x + kN + i) - middle);
     }
-    split<kBytes, kBlock, kHalf>(x + kHalf, y_sum, blocks);
-    split<kBytes, kBlock, kHalf>(x_low, y, blocks);
-    split<kBytes, kBlock, kHalf>(x_high, y + kHalf, blocks);
+    split<kBytes, kBlock, kHalf, kFused>(x + kHalf, y_sum, blocks);
+    split<kBytes, kBlock, kHalf, kFused>(x_low, y, blocks);
+    split<kBytes, kBlock, kHalf, kFused>(x_high, y + kHalf, blocks);
   }
 }
 
@@ -203,10 +310,14 @@ template <int kBytes, int kBlock, int kN>
 
 /// The middle product of one block, compiled for one instruction set.
 using BlockProduct = void (*)(const std::uint32_t* x, const std::uint32_t* y, std::uint32_t* out);
+/// The same of the block x - minus (x alone when minus is null).
+using FusedBlockProduct = void (*)(const std::uint32_t* x, const std::uint32_t* minus,
+                                   const std::uint32_t* y, std::uint32_t* out);
 
 /// The central sums as a middle product: with y the left operand reversed and x the right one
 /// after 127 zeros (and zeros after it), sum 128 + i is the sum of y[j] x[i + j] over j < 256.
-template <int kBytes, int kBlock, BlockProduct kProduct>
+/// kProduct is a BlockProduct, or a FusedBlockProduct that makes the last split's differences.
+template <int kBytes, int kBlock, auto kProduct>
 [[gnu::always_inline]] inline void central_sums(const std::int32_t* left, const std::int32_t* right,
                                                 std::int32_t* out) {
   constexpr int kLead = kPoints - 1 - kFirstSum;
@@ -214,12 +325,17 @@ template <int kBytes, int kBlock, BlockProduct kProduct>
   alignas(64) std::uint32_t y[kPoints];
   std::copy(right, right + kPoints, x + kLead);
   std::reverse_copy(left, left + kPoints, y);
+  constexpr bool kFused = std::is_same_v<decltype(kProduct), FusedBlockProduct>;
   Blocks<kBlock> blocks;
-  split<kBytes, kBlock, kPoints>(x, y, blocks);
+  split<kBytes, kBlock, kPoints, kFused>(x, y, blocks);
   // Every operand of a block is written by now, long before its product reads it.
   alignas(64) std::uint32_t sums[Blocks<kBlock>::kCount * kBlock];
   for (int k = 0; k < Blocks<kBlock>::kCount; ++k) {
-    kProduct(blocks.x[k], blocks.y[k], sums + k * kBlock);
+    if constexpr (kFused) {
+      kProduct(blocks.x[k], blocks.minus[k], blocks.y[k], sums + k * kBlock);
+    } else {
+      kProduct(blocks.x[k], blocks.y[k], sums + k * kBlock);
+    }
   }
   const std::uint32_t* from = sums;
   join<kBytes, kBlock, kPoints>(from, reinterpret_cast<std::uint32_t*>(out));
@@ -254,9 +370,10 @@ constexpr int kBlockAvx2 = 32;
 
 constexpr int kBlockAvx512 = 32;
 [[VEXA_TARGET_AVX512, gnu::noinline]] void block_avx512(const std::uint32_t* x,
+                                                        const std::uint32_t* minus,
                                                         const std::uint32_t* y,
                                                         std::uint32_t* out) {
-  block_product<VectorTerms<64>, kBlockAvx512, 2, 32>(x, y, out);
+  staggered_block_product<kBlockAvx512>(x, minus, y, out);
 }
 [[VEXA_TARGET_AVX512]] void wide_avx512(const std::int32_t* left, const std::int32_t* right,
                                         std::int32_t* out) {

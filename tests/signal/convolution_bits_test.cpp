@@ -93,6 +93,26 @@ TEST_P(ConvolutionBitsTest, ConvAndCorrGiveTheBitsOfTheStraightforwardSums) {
   }
 }
 
+TEST_P(ConvolutionBitsTest, NonFiniteRightValuesAtTheEdgesReachOnlyTheirOwnSums) {
+  // The sums of a block take, beyond their own terms, products of the zeros around the right
+  // operand with the left values; an infinity or a NaN at the right operand's ends or at the
+  // edges of a vector must still reach exactly the sums whose terms include it.
+  const auto operands = rounding_operands();
+  const SignalArray& finite = operands.front().array;
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const double value : {inf, -inf, machine_nan()}) {
+    for (const int point : {0, 1, 7, 8, 15, 16, 127, 128, 239, 240, 247, 248, 254, 255}) {
+      SignalArray r = finite;
+      r.re[point] = value;
+      left() = finite;
+      right() = r;
+      convolution(left(), right(), result());
+      EXPECT_TRUE(same_bits(result().re.data(), reference_convolution(finite, r).re.data()))
+          << value << " at " << point;
+    }
+  }
+}
+
 TEST_P(ConvolutionBitsTest, FastConvGivesTheWrappedIntegerSums) {
   workspace.fast_conv_flag = 1;
   // Values that fit in 16 bits take pairs of terms at once, the others the 32-bit sums: both,
