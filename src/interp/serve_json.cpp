@@ -91,11 +91,11 @@ std::string statement_object(const StatementRecord& record) {
   out += std::string(",\"beep\":") + (record.beeped ? "true" : "false");
   out += ",\"panels\":[";
   for (std::size_t i = 0; i < record.panels.size(); ++i) {
-    out += (i > 0 ? "," : "") + panel_object(record.panels[i]);
+    out.append(i > 0 ? "," : "").append(panel_object(record.panels[i]));
   }
   out += "],\"files\":[";
   for (std::size_t i = 0; i < record.files.size(); ++i) {
-    out += (i > 0 ? "," : "") + json_string(record.files[i]);
+    out.append(i > 0 ? "," : "").append(json_string(record.files[i]));
   }
   return out + "]}";
 }

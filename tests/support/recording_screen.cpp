@@ -16,7 +16,7 @@ std::string point_text(platform::NormalisedPoint p) {
 
 std::string points_text(std::span<const platform::NormalisedPoint> points) {
   std::string text;
-  for (auto p : points) text += " " + point_text(p);
+  for (auto p : points) text.append(" ").append(point_text(p));
   return text;
 }
 

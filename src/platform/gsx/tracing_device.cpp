@@ -12,7 +12,7 @@ std::string point_text(NormalisedPoint p) {
 }
 
 std::string points_line(std::string line, std::span<const NormalisedPoint> points) {
-  for (NormalisedPoint p : points) line += " " + point_text(p);
+  for (NormalisedPoint p : points) line.append(" ").append(point_text(p));
   return line;
 }
 
