@@ -92,7 +92,6 @@ int product(SignalArray& left, SignalArray& right, SignalArray& result) {
     complex_products(left, right, result);
   } else {
     real_products(left, right, result);
-    result.im.fill(0.0);
   }
   show_message(" ");
   return 0;

@@ -34,6 +34,7 @@ template <int kBytes>
   using V = typename simd::Lanes<kBytes>::Doubles;
   for (int i = 0; i < kPoints; i += kLanes<V>) {
     store(&result.re[i], load<V>(&left.re[i]) * load<V>(&right.re[i]));
+    store(&result.im[i], V{});
   }
 }
 

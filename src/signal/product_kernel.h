@@ -11,8 +11,7 @@ namespace vexa {
 /// result.im[i] = right.im[i] * left.re[i] + left.im[i] * right.re[i]; result is neither operand.
 void complex_products(const SignalArray& left, const SignalArray& right, SignalArray& result);
 
-/// result.re[i] = left.re[i] * right.re[i]; result is neither operand, and its imaginary parts
-/// are left as they were.
+/// result.re[i] = left.re[i] * right.re[i] and result.im[i] = 0.0; result is neither operand.
 void real_products(const SignalArray& left, const SignalArray& right, SignalArray& result);
 
 }  // namespace vexa
