@@ -141,8 +141,8 @@ Scaling scaling_of(const Range& range, int height) {
 }
 
 /// The usual curve: finite values over a spread of ordinary size, from the first point's x and
-/// the panel's base, clamped as clamped_offset does but without a branch, so that
-/// the heights are computed several at a time.
+/// the panel's base, clamped as clamped_offset does but without a branch, so that the heights
+/// are computed several at a time (on the widest vectors the processor has).
 [[VEXA_VECTOR_CLONES]] void scale_curve(const double* values, double min, double factor, int height,
                                         int first_x, int base, GsxPoint* curve) {
   const double top = height;

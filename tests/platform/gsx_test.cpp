@@ -209,8 +209,8 @@ TEST_F(LoadedGsxTest, DrawingReachesAHeadlessPictureAndTheTraceWheneverEitherKee
       const Lines lines = trace_lines();
       ASSERT_GE(lines.size(), 3U);
       EXPECT_EQ(Lines(lines.end() - 3, lines.end()),
-                (Lines{"fill 200,5000 200,13500 32600,13500 32600,5000",
-                       "pline 0,2850 32767,2850", "text 2000,8825 \"A\""}));
+                (Lines{"fill 200,5000 200,13500 32600,13500 32600,5000", "pline 0,2850 32767,2850",
+                       "text 2000,8825 \"A\""}));
     }
   }
   reset_trace();
