@@ -9,6 +9,7 @@
 #include "display/number_format.h"
 #include "display/screen_layout.h"
 #include "platform/screen_backend.h"
+#include "platform/vector_clones.h"
 
 namespace vexa {
 namespace {
@@ -139,6 +140,20 @@ Scaling scaling_of(const Range& range, int height) {
   return {Scaling::Way::by_spread, static_cast<double>(height)};
 }
 
+/// The usual curve: finite values over a spread of ordinary size, from the first point's x and
+/// the panel's base, clamped as clamped_offset does but without a branch, so that the heights
+/// are computed several at a time (on the widest vectors the processor has).
+[[VEXA_VECTOR_CLONES]] void scale_curve(const double* values, double min, double factor, int height,
+                                        int first_x, int base, GsxPoint* curve) {
+  const double top = height;
+  for (int i = 0; i < kPoints; ++i) {
+    double offset = (values[i] - min) * factor;
+    offset = offset > 0.0 ? offset : 0.0;
+    offset = offset < top ? offset : top;
+    curve[i] = gsx_point(first_x + i * 100, base + static_cast<int>(offset));  // toward zero
+  }
+}
+
 /// A scaled height, clamped to 0 to height.
 int clamped_offset(double offset, int height) {
   if (!(offset > 0.0)) return 0;
@@ -245,15 +260,7 @@ bool plot_curve(int base, std::span<double, kPoints> values, GsxPoint (&curve)[k
   const Scaling scaling = scaling_of(range, height);
   const int first_x = screen_layout.first_column * 100;
   if (range.all_finite && scaling.way == Scaling::Way::by_scale) {
-    // The usual curve: finite values over a spread of ordinary size, clamped as clamped_offset
-    // does but without a branch, so that the heights are computed several at a time.
-    const double top = height;
-    for (int i = 0; i < kPoints; ++i) {
-      double offset = (values[i] - range.min) * scaling.factor;
-      offset = offset > 0.0 ? offset : 0.0;
-      offset = offset < top ? offset : top;
-      curve[i] = gsx_point(first_x + i * 100, base + static_cast<int>(offset));  // toward zero
-    }
+    scale_curve(values.data(), range.min, scaling.factor, height, first_x, base, curve);
     return true;
   }
   for (int i = 0; i < kPoints; ++i) {

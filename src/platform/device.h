@@ -65,6 +65,9 @@ class Device {
   virtual void text(NormalisedPoint at, std::string_view characters) = 0;
   /// A polygon filled with the background, for interior style 0 (functions 25 and 9).
   virtual void fill(std::span<const NormalisedPoint> corners, int interior) = 0;
+  /// Whether polyline, text and fill do anything: false for a device that neither shows nor
+  /// keeps what is drawn, whose caller may then leave the points and characters unread.
+  virtual bool keeps_drawing() const { return true; }
 };
 
 }  // namespace platform

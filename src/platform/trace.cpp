@@ -55,6 +55,12 @@ class TraceFile {
   bool reported_ = false;
 };
 
+// Whether the trace file is open, once its file is made: it stays as it opened until
+// reset_trace, so the check made at every key and every graphics call reads this flag rather
+// than the file.
+enum class Enabled : unsigned char { kNotKnown, kNo, kYes };
+Enabled enabled = Enabled::kNotKnown;
+
 // The trace: its file and the lines held back until they are complete.
 struct Trace {
   std::optional<TraceFile> file;
@@ -89,6 +95,7 @@ struct Trace {
 
   ~Trace() {
     if (file) flush();
+    enabled = Enabled::kNotKnown;
   }
 };
 
@@ -100,7 +107,8 @@ Trace& trace() {
 }  // namespace
 
 bool trace_enabled() {
-  return trace().out().open();
+  if (enabled == Enabled::kNotKnown) enabled = trace().out().open() ? Enabled::kYes : Enabled::kNo;
+  return enabled == Enabled::kYes;
 }
 
 void trace_line(std::string_view line) {
@@ -173,6 +181,7 @@ void reset_trace() noexcept {
   t.held_text.reset();
   t.held_key.reset();
   t.file.reset();
+  enabled = Enabled::kNotKnown;
 }
 
 }  // namespace platform

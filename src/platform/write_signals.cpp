@@ -13,8 +13,10 @@ bool closed = false;
 
 // A stream's error flag says only that a write failed; the pipe's poll says whether it failed
 // because nothing reads it any more (a full disk under a redirected stderr does not end the run).
+// The flag is read without the stream's lock, which ferror takes: this is asked before every
+// key, and the one thread that writes these streams is the one asking.
 bool pipe_without_reader(std::FILE* stream, int fd) {
-  if (std::ferror(stream) == 0) return false;
+  if (ferror_unlocked(stream) == 0) return false;
   pollfd watched{fd, POLLOUT, 0};
   return ::poll(&watched, 1, 0) == 1 && (watched.revents & POLLERR) != 0;
 }

@@ -9,6 +9,7 @@
 #include "display/message_line.h"
 #include "interp/errors.h"
 #include "signal/checked_math.h"
+#include "signal/product_kernel.h"
 
 namespace vexa {
 namespace {
@@ -41,24 +42,6 @@ void imaginary_parts(SignalArray& result, Part part) {
     return;
   }
   for (int i = 0; i < kPoints; ++i) result.im[i] = part(i);
-}
-
-// The products point by point, over arrays that do not overlap (the operand buffers and a
-// temporary), so that the compiler may run several points at once; each point's operations stay
-// as written.
-void real_products(const double* __restrict left, const double* __restrict right,
-                   double* __restrict result) {
-  for (int i = 0; i < kPoints; ++i) result[i] = left[i] * right[i];
-}
-
-void complex_products(const SignalArray& left, const SignalArray& right, double* __restrict re,
-                      double* __restrict im) {
-  const double* __restrict lre = left.re.data();
-  const double* __restrict lim = left.im.data();
-  const double* __restrict rre = right.re.data();
-  const double* __restrict rim = right.im.data();
-  for (int i = 0; i < kPoints; ++i) re[i] = lre[i] * rre[i] - lim[i] * rim[i];
-  for (int i = 0; i < kPoints; ++i) im[i] = rim[i] * lre[i] + lim[i] * rre[i];
 }
 
 void real_quotient(const SignalArray& left, const SignalArray& right, SignalArray& result) {
@@ -106,10 +89,9 @@ int difference(SignalArray& left, SignalArray& right, SignalArray& result) {
 int product(SignalArray& left, SignalArray& right, SignalArray& result) {
   show_operator(kProductTexts);
   if (complex_on()) {
-    complex_products(left, right, result.re.data(), result.im.data());
+    complex_products(left, right, result);
   } else {
-    real_products(left.re.data(), right.re.data(), result.re.data());
-    result.im.fill(0.0);
+    real_products(left, right, result);
   }
   show_message(" ");
   return 0;

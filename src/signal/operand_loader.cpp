@@ -3,6 +3,7 @@
 #include "interp/array_table.h"
 #include "interp/errors.h"
 #include "interp/token_codes.h"
+#include "signal/point_copy.h"
 #include "signal/program_data.h"
 
 namespace vexa {
@@ -17,13 +18,13 @@ const SignalArray* working_array(TokenCode c) {
 }
 
 void fill_literal(double value, SignalArray& destination) {
-  destination.re.fill(value);
-  destination.im.fill(0.0);
+  fill_points(value, destination.re.data());
+  fill_points(0.0, destination.im.data());
 }
 
 void fill_waveform(const std::array<double, kPoints>& table, SignalArray& destination) {
-  destination.re = table;
-  destination.im.fill(0.0);
+  copy_points(table.data(), destination.re.data());
+  fill_points(0.0, destination.im.data());
 }
 
 }  // namespace
@@ -38,7 +39,9 @@ void load_waveform_tables() {
 
 void copy_signal_array(const SignalArray& source, SignalArray& destination) {
   // Source and destination may be the same array, which is then already the copy.
-  if (&source != &destination) destination = source;
+  if (&source == &destination) return;
+  copy_points(source.re.data(), destination.re.data());
+  copy_points(source.im.data(), destination.im.data());
 }
 
 void load_operand(TokenCode c, SignalArray& destination) {

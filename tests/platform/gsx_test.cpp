@@ -3,10 +3,15 @@
 
 #include "platform/gsx/gsx.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/screen/headless_screen.h"
+#include "platform/screen_backend.h"
+#include "platform/trace.h"
 #include "platform_fixture.h"
+#include "support/scoped_settings.h"
 
 namespace platform::test {
 namespace {
@@ -168,6 +173,47 @@ TEST_F(LoadedGsxTest, TracesEachFunctionServed) {
                                   "pline",
                                   "close",
                               }));
+}
+
+// The headless screen keeps what is drawn only for a snapshot or --serve: the drawing must still
+// reach its picture then, and the trace whenever there is one, whichever of the two keeps it.
+TEST_F(LoadedGsxTest, DrawingReachesAHeadlessPictureAndTheTraceWheneverEitherKeepsIt) {
+  struct Case {
+    const char* name;
+    bool traced;
+    bool picture_kept;
+  };
+  const Case cases[] = {{"traced, picture kept", true, true},
+                        {"traced", true, false},
+                        {"picture kept", false, true},
+                        {"neither", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const vexa::test::ScopedSettings settings([&](Settings& s) {
+      s.keep_screen_picture = c.picture_kept;
+      if (!c.traced) s.trace = {};
+    });
+    reset_trace();
+    auto made = std::make_unique<HeadlessScreen>(-1, -1);
+    const HeadlessScreen& headless = *made;
+    made->set_raster({720, 348});
+    install_screen_backend(std::move(made));
+    ASSERT_TRUE(block_.open(1));
+    block_.call(25, {}, {0});
+    block_.call(9, {200, 5000, 200, 13500, 32600, 13500, 32600, 5000});
+    block_.call(6, {0, 2850, 32767, 2850});
+    block_.call(8, {2000, 8825}, {'A'});
+    EXPECT_EQ(headless.picture().picture().items().size(), c.picture_kept ? 3U : 0U);
+    EXPECT_EQ(trace_enabled(), c.traced);
+    if (c.traced) {
+      const Lines lines = trace_lines();
+      ASSERT_GE(lines.size(), 3U);
+      EXPECT_EQ(Lines(lines.end() - 3, lines.end()),
+                (Lines{"fill 200,5000 200,13500 32600,13500 32600,5000", "pline 0,2850 32767,2850",
+                       "text 2000,8825 \"A\""}));
+    }
+  }
+  reset_trace();
 }
 
 TEST_F(LoadedGsxTest, CountsAreCutToTheArrays) {

@@ -73,11 +73,17 @@ void clear_workstation(LoadedLayer& layer, GsxParameterBlock&) {
   layer.open_device()->clear();
 }
 
+// A device that keeps nothing drawn (the headless screen without a snapshot, and no trace) is not
+// given the points and characters, which would only be read to be dropped.
+
 void polyline(LoadedLayer& layer, GsxParameterBlock& block) {
-  layer.open_device()->polyline(input_points(block));
+  TracingDevice& device = *layer.open_device();
+  if (device.keeps_drawing()) device.polyline(input_points(block));
 }
 
 void text(LoadedLayer& layer, GsxParameterBlock& block) {
+  TracingDevice& device = *layer.open_device();
+  if (!device.keeps_drawing()) return;
   const NormalisedPoint at{block.pts_in[0], block.pts_in[1]};
   char* characters = buffers().characters.data();
   const int n = count(block.control[kIntegerInputsWord], kIntInWords);
@@ -91,11 +97,12 @@ void text(LoadedLayer& layer, GsxParameterBlock& block) {
     std::memcpy(characters + i, narrowed, sizeof narrowed);
   }
   for (; i < n; ++i) characters[i] = static_cast<char>(block.int_in[i]);
-  layer.open_device()->text(at, std::string_view(characters, static_cast<std::size_t>(n)));
+  device.text(at, std::string_view(characters, static_cast<std::size_t>(n)));
 }
 
 void filled_area(LoadedLayer& layer, GsxParameterBlock& block) {
-  layer.open_device()->fill(input_points(block), layer.interior());
+  TracingDevice& device = *layer.open_device();
+  if (device.keeps_drawing()) device.fill(input_points(block), layer.interior());
 }
 
 void fill_interior_style(LoadedLayer& layer, GsxParameterBlock& block) {

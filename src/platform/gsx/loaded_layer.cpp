@@ -23,6 +23,7 @@ class ScreenDriver final : public Device {
   void fill(std::span<const NormalisedPoint> corners, int interior) override {
     screen_backend().fill(corners, interior);
   }
+  bool keeps_drawing() const override { return screen_backend().keeps_drawing(); }
 };
 
 }  // namespace

@@ -50,6 +50,10 @@ void TracingDevice::fill(std::span<const NormalisedPoint> corners, int interior)
   if (trace_enabled()) trace_line(points_line("fill", corners));
 }
 
+bool TracingDevice::keeps_drawing() const {
+  return trace_enabled() || device_->keeps_drawing();
+}
+
 void TracingDevice::interior(int style) {
   if (trace_enabled()) trace_line("interior " + std::to_string(style));
 }

@@ -25,6 +25,8 @@ class TracingDevice final : public Device {
   void polyline(std::span<const NormalisedPoint> points) override;
   void text(NormalisedPoint at, std::string_view characters) override;
   void fill(std::span<const NormalisedPoint> corners, int interior) override;
+  /// With a trace, every call is kept (in the trace); else as the device keeps them.
+  bool keeps_drawing() const override;
 
   /// Traces function 25: the device does not see it, as the layer keeps the interior style for
   /// the fills that follow.

@@ -43,6 +43,7 @@ class HeadlessScreen final : public ScreenBackend {
   void fill(std::span<const NormalisedPoint> corners, int interior) override {
     if (keeps_picture_) picture_.fill(corners, interior);
   }
+  bool keeps_drawing() const override { return keeps_picture_; }
 
   /// What the screen shows: empty unless a snapshot or the picture was asked for when the
   /// back end was made.

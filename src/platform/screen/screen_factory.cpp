@@ -24,9 +24,17 @@ struct BackendInUse {
   bool failed = false;
 };
 
+// The back end in use once made, for the lookups at every graphics call and key; kept in step
+// with backend_in_use() by the functions that change it, and cleared when it ends.
+ScreenBackend* current_backend = nullptr;
+
 BackendInUse& backend_in_use() {
-  static BackendInUse instance;
-  return instance;
+  struct Holder {
+    BackendInUse in_use;
+    ~Holder() { current_backend = nullptr; }
+  };
+  static Holder instance;
+  return instance.in_use;
 }
 
 const ScreenBackendRow& default_backend() {
@@ -102,12 +110,14 @@ std::unique_ptr<ScreenBackend> start_headless_backend() {
 }
 
 ScreenBackend& screen_backend() {
+  if (current_backend != nullptr) return *current_backend;
   BackendInUse& in_use = backend_in_use();
   if (!in_use.backend) {
     const NamedSetting& screen = settings().screen;
     in_use = started(chosen_backend(screen), screen);
   }
-  return *in_use.backend;
+  current_backend = in_use.backend.get();
+  return *current_backend;
 }
 
 bool screen_backend_headless() {
@@ -120,10 +130,12 @@ bool screen_backend_failed() {
 }
 
 void reset_screen_backend() noexcept {
+  current_backend = nullptr;
   backend_in_use() = BackendInUse{};
 }
 
 void install_screen_backend(std::unique_ptr<ScreenBackend> backend) {
+  current_backend = nullptr;
   backend_in_use() = BackendInUse{std::move(backend)};
 }
 
