@@ -8,8 +8,13 @@ namespace {
 // The most points and characters one call of the graphics layer carries.
 constexpr std::size_t kReservedPoints = 256;
 constexpr std::size_t kReservedCharacters = 100;
-// The length a place gives an item that is not text.
+// The lengths a place gives an item that is not text, and one dropped.
 constexpr int kNotText = -1;
+constexpr int kDropped = -2;
+// The fewest dropped items that packing waits for.
+constexpr std::size_t kPackAfter = 32;
+// The most baselines whose rows a clear keeps: the screen's texts use a few dozen.
+constexpr std::size_t kKeptRows = 256;
 
 // A closed axis-aligned box in normalised coordinates.
 struct Box {
@@ -81,7 +86,26 @@ void swap_items(PictureItem& a, PictureItem& b) noexcept {
 
 }  // namespace
 
+void Picture::clear() {
+  count_ = 0;
+  dropped_ = 0;
+  // The rows stay, emptied, with their storage: the next picture draws on the same baselines.
+  // Past kKeptRows baselines (text placed by values, say) they start again, so that their
+  // number stays bounded.
+  if (rows_.size() > kKeptRows) rows_.clear();
+  for (Row& row : rows_) row.texts.clear();
+}
+
+std::span<const PictureItem> Picture::items() const {
+  if (dropped_ > 0) pack();
+  return {items_.data(), count_};
+}
+
 PictureItem& Picture::add(PictureItem::Kind kind) {
+  // Packing once the dropped items are as many as the others costs a pass over the picture for
+  // every so many drops, however seldom it is read: the slots in use stay within about twice
+  // the items shown.
+  if (dropped_ >= kPackAfter && dropped_ >= count_ - dropped_) pack();
   if (count_ == items_.size()) {
     // Room for the largest call the graphics layer passes, so that a slot, whichever call it
     // holds next, never needs to grow again.
@@ -97,11 +121,15 @@ PictureItem& Picture::add(PictureItem::Kind kind) {
   return item;
 }
 
-template <class Predicate>
-void Picture::drop_if(Predicate dropped) {
+void Picture::drop(std::size_t i) {
+  places_[i].length = kDropped;
+  ++dropped_;
+}
+
+void Picture::pack() const {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < count_; ++i) {
-    if (dropped(i)) continue;
+    if (places_[i].length == kDropped) continue;
     if (kept != i) {
       swap_items(items_[kept], items_[i]);  // the dropped one's storage moves back
       places_[kept] = places_[i];
@@ -109,6 +137,21 @@ void Picture::drop_if(Predicate dropped) {
     ++kept;
   }
   count_ = kept;
+  dropped_ = 0;
+  for (Row& row : rows_) row.texts.clear();
+  for (std::size_t i = 0; i < count_; ++i) {
+    if (places_[i].length != kNotText) row(places_[i].y).push_back(i);
+  }
+}
+
+std::vector<std::size_t>& Picture::row(int y) const {
+  if (last_row_ < rows_.size() && rows_[last_row_].y == y) return rows_[last_row_].texts;
+  auto found = std::lower_bound(rows_.begin(), rows_.end(), y,
+                                [](const Row& row, int wanted) { return row.y < wanted; });
+  // A new baseline, rare once the screen has been drawn: its row stays for the next pictures.
+  if (found == rows_.end() || found->y != y) found = rows_.insert(found, Row{y, {}});
+  last_row_ = static_cast<std::size_t>(found - rows_.begin());
+  return found->texts;
 }
 
 void Picture::polyline(std::span<const NormalisedPoint> points) {
@@ -118,16 +161,24 @@ void Picture::polyline(std::span<const NormalisedPoint> points) {
 
 void Picture::text(NormalisedPoint at, std::string_view characters, const TextMetrics& metrics) {
   if (characters.empty()) return;
-  const Box box = text_box(at, characters.size(), metrics);
-  drop_if([&](std::size_t i) {
+  const int length = static_cast<int>(characters.size());
+  const int right = at.x + length * metrics.char_width;
+  // Cells of one height cover each other's only on the same baseline, and then whole when they
+  // lie between the new text's ends: only that row's texts are looked at. Those a fill dropped
+  // leave the row here. The row stays where it is while the text is added (packing only
+  // refills the rows).
+  std::vector<std::size_t>& texts = row(at.y);
+  std::erase_if(texts, [&](std::size_t i) {
     const TextPlace& earlier = places_[i];
-    // Cells of one height cover each other's only on the same baseline: that rejects most.
-    return earlier.length != kNotText && earlier.y == at.y &&
-           box.holds(
-               text_box({earlier.x, earlier.y}, static_cast<std::size_t>(earlier.length), metrics));
+    if (earlier.length == kDropped) return true;
+    if (earlier.x < at.x || earlier.x + earlier.length * metrics.char_width > right) return false;
+    drop(i);
+    return true;
   });
   PictureItem& item = add(PictureItem::Kind::text);
-  places_[count_ - 1] = {at.x, at.y, static_cast<int>(characters.size())};
+  const std::size_t placed = count_ - 1;  // after add, which may have packed the picture
+  places_[placed] = {at.x, at.y, length};
+  texts.push_back(placed);
   item.points.assign(1, at);
   item.characters.assign(characters);
   metrics_ = metrics;
@@ -137,7 +188,9 @@ void Picture::fill(std::span<const NormalisedPoint> corners) {
   if (corners.empty()) return;
   Box box = bounds_of(corners);
   if (is_rectangle(corners, box)) {
-    drop_if([&](std::size_t i) { return inside(items_[i], box, metrics_); });
+    for (std::size_t i = 0; i < count_; ++i) {
+      if (places_[i].length != kDropped && inside(items_[i], box, metrics_)) drop(i);
+    }
   }
   add(PictureItem::Kind::fill).points.assign(corners.begin(), corners.end());
 }
