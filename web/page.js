@@ -208,12 +208,44 @@ function takeKey() {
   if (keyQueueHead === keyQueue.length) return -1;
   const code = keyQueue[keyQueueHead++];
   keysTaken += 1;
-  vexaFiles.takeKey();
   if (keyQueueHead === keyQueue.length) {
     keyQueue = [];
     keyQueueHead = 0;
   }
   return code;
+}
+
+// The program's record of the keys it holds, handed over together (platform/web/web_screen.h):
+// the place of the next one it reads, their count, then the keys. Its address, once known.
+let heldKeys = null;
+
+// Hands the program the keys typed ahead, as many as its record has room for, and says how many.
+// They stop before an action, which runs once the program has read every key before it.
+function takeKeysAhead(record, capacity) {
+  heldKeys = record;
+  let count = 0;
+  while (count < capacity) {
+    if (count > 0 && typeof keyQueue[keyQueueHead] === 'function') break;
+    const code = takeKey();
+    if (code < 0) break;
+    Module.HEAP32[(record >> 2) + 2 + count] = code;
+    count += 1;
+  }
+  return count;
+}
+
+// The keys the program has read: those taken from the queue less those it still holds.
+function keysRead() {
+  if (heldKeys === null) return keysTaken;
+  const heap = Module.HEAP32;
+  return keysTaken - (heap[(heldKeys >> 2) + 1] - heap[heldKeys >> 2]);
+}
+
+// The keys the program holds and has not read are dropped, as the queue's are left.
+function dropHeldKeys() {
+  if (heldKeys === null) return;
+  const heap = Module.HEAP32;
+  heap[heldKeys >> 2] = heap[(heldKeys >> 2) + 1];
 }
 
 function deliver(codes) {
@@ -282,7 +314,7 @@ function typePasted(text) {
     const ended = i < lines.length - 1;
     if (codes.length > kLongestLine) {
       const why = `LINE TOO LONG (${codes.length} characters; at most ${kLongestLine})`;
-      deliver([() => vexaTranscript.refused(String.fromCharCode(...codes), why, keysTaken)]);
+      deliver([() => vexaTranscript.refused(String.fromCharCode(...codes), why, keysRead())]);
       return;
     }
     deliver(ended ? [...codes, 13] : codes);
@@ -419,8 +451,8 @@ var Module = {
     Module.FS.chdir(vexaFiles.directory);
     vexaSettings.writeAssignSys(Module);
   },
-  // A key typed ahead, taken without waiting (-1: none).
-  vexaQueuedKey: takeKey,
+  // Keys typed ahead, taken without waiting: how many were written into the record.
+  vexaTypedAhead: takeKeysAhead,
   vexaNextKey: () => new Promise((resolve) => {
     vexaFiles.load();
     // A statement that wrote a file has ended by now: its files go to the store.
@@ -490,11 +522,12 @@ document.getElementById('again').addEventListener('click', () => location.reload
 document.getElementById('restart').addEventListener(
   'click', () => vexaFiles.afterStoring(() => location.reload()));
 vexaSettings.start();
-vexaFiles.start();
+vexaFiles.start(keysRead);
 // Another tab took the working directory over: this VEXA takes no more keys and writes nothing.
 vexaFiles.whenTakenOver(() => {
   keyWaiter = null;
   filesLoaded = false;
+  dropHeldKeys();
   document.getElementById('ended-why').textContent =
     'VEXA has ended here: it was opened in another tab, which keeps the files now.';
   document.getElementById('ended').style.display = 'block';
