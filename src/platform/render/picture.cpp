@@ -26,6 +26,15 @@ struct Box {
   bool holds(NormalisedPoint p) const {
     return p.x >= left && p.x <= right && p.y >= bottom && p.y <= top;
   }
+  // Without a branch a point, so that the loop runs as vector operations: a polyline whose first
+  // point lies in the box (one of the same panel) mostly lies in it whole.
+  bool holds_all(std::span<const NormalisedPoint> points) const {
+    bool all = true;
+    for (NormalisedPoint p : points) {
+      all &= (p.x >= left) & (p.x <= right) & (p.y >= bottom) & (p.y <= top);
+    }
+    return all;
+  }
   bool holds(const Box& inner) const {
     return inner.left >= left && inner.right <= right && inner.bottom >= bottom && inner.top <= top;
   }
@@ -66,8 +75,7 @@ Box text_box(const PictureItem& item, const TextMetrics& metrics) {
 bool inside(const PictureItem& item, const Box& box, const TextMetrics& metrics) {
   switch (item.kind) {
     case PictureItem::Kind::polyline:
-      return std::all_of(item.points.begin(), item.points.end(),
-                         [&](NormalisedPoint p) { return box.holds(p); });
+      return box.holds(item.points.front()) && box.holds_all(item.points);
     case PictureItem::Kind::text:
       return box.holds(text_box(item, metrics));
     case PictureItem::Kind::fill:
@@ -188,8 +196,16 @@ void Picture::fill(std::span<const NormalisedPoint> corners) {
   if (corners.empty()) return;
   Box box = bounds_of(corners);
   if (is_rectangle(corners, box)) {
+    // A text's place says where its cells lie, without reading the item.
     for (std::size_t i = 0; i < count_; ++i) {
-      if (places_[i].length != kDropped && inside(items_[i], box, metrics_)) drop(i);
+      const TextPlace& place = places_[i];
+      if (place.length == kDropped) continue;
+      const bool covered =
+          place.length == kNotText
+              ? inside(items_[i], box, metrics_)
+              : box.holds(
+                    text_box({place.x, place.y}, static_cast<std::size_t>(place.length), metrics_));
+      if (covered) drop(i);
     }
   }
   add(PictureItem::Kind::fill).points.assign(corners.begin(), corners.end());
