@@ -114,19 +114,21 @@ PictureItem& Picture::add(PictureItem::Kind kind) {
   // every so many drops, however seldom it is read: the slots in use stay within about twice
   // the items shown.
   if (dropped_ >= kPackAfter && dropped_ >= count_ - dropped_) pack();
-  if (count_ == items_.size()) {
-    // Room for the largest call the graphics layer passes, so that a slot, whichever call it
-    // holds next, never needs to grow again.
-    items_.emplace_back();
-    items_.back().points.reserve(kReservedPoints);
-    items_.back().characters.reserve(kReservedCharacters);
-    places_.emplace_back();
-  }
+  if (count_ == items_.size()) add_slot();
   places_[count_] = {0, 0, kNotText};
   PictureItem& item = items_[count_++];
   item.kind = kind;
   item.characters.clear();
   return item;
+}
+
+void Picture::add_slot() {
+  // Room for the largest call the graphics layer passes, so that a slot, whichever call it
+  // holds next, never needs to grow again.
+  items_.emplace_back();
+  items_.back().points.reserve(kReservedPoints);
+  items_.back().characters.reserve(kReservedCharacters);
+  places_.emplace_back();
 }
 
 void Picture::drop(std::size_t i) {
@@ -187,7 +189,9 @@ void Picture::text(NormalisedPoint at, std::string_view characters, const TextMe
   const std::size_t placed = count_ - 1;  // after add, which may have packed the picture
   places_[placed] = {at.x, at.y, length};
   texts.push_back(placed);
-  item.points.assign(1, at);
+  // Not assign(1, at), which costs a tenth of the call in WebAssembly.
+  item.points.resize(1);
+  item.points[0] = at;
   item.characters.assign(characters);
   metrics_ = metrics;
 }

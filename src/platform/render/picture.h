@@ -46,6 +46,8 @@ class Picture {
  private:
   /// A new last item of this kind, in storage an earlier item left if there is any.
   PictureItem& add(PictureItem::Kind kind);
+  /// One more slot, its storage reserved: kept out of add's way, which seldom needs it.
+  [[gnu::noinline]] void add_slot();
   /// Marks item i dropped.
   void drop(std::size_t i);
   /// Moves the dropped items behind the others, keeping their order, and indexes the texts again.
