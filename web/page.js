@@ -60,13 +60,24 @@ let audio = null;
 function pixelX(x, width) { return Math.floor(x * width / kNormalisedExtent); }
 function pixelY(y, height) { return Math.floor((kNormalisedMax - y) * height / kNormalisedExtent); }
 
+// The device pixels the screen's box covers as the browser lays it out, where it says (null
+// before that, or where it does not): a box of a fraction of a pixel (992 x 744 CSS px less a
+// little) covers one pixel fewer than the product rounded, and a canvas of one more would be
+// scaled down to it, losing a whole column of the picture.
+let boxPixels = null;
+
 // The canvas's size in device pixels, and the width of a line: one pixel of the frame's raster,
 // at least one device pixel.
 function surfaceOf(frame) {
   const ratio = window.devicePixelRatio || 1;
   const box = canvas.getBoundingClientRect();
-  const width = Math.max(1, Math.round(box.width * ratio));
-  const height = Math.max(1, Math.round(box.height * ratio));
+  let width = Math.max(1, Math.round(box.width * ratio));
+  let height = Math.max(1, Math.round(box.height * ratio));
+  // The browser's count, where it agrees with the box and the ratio to a pixel.
+  if (boxPixels !== null && Math.abs(boxPixels[0] - width) <= 1
+      && Math.abs(boxPixels[1] - height) <= 1) {
+    [width, height] = boxPixels;
+  }
   const line = Math.max(1, Math.round(width / frame.width));
   return { width, height, line, offset: (line % 2) / 2 };
 }
@@ -502,9 +513,18 @@ keyInput.addEventListener('input', onFieldChanged);
 keyInput.addEventListener('compositionstart', () => { composing = true; });
 keyInput.addEventListener('compositionend', onCompositionEnd);
 keyInput.addEventListener('paste', onPaste);
-// The box changes with the window, the zoom and a phone's turn: the last frame is drawn anew.
-new ResizeObserver(() => { if (shownFrame !== null && !vexaFiles.takenOver()) draw(shownFrame); })
-  .observe(canvas);
+// The box changes with the window, the zoom and a phone's turn: the last frame is drawn anew, at
+// the device pixels the box covers where the browser counts them (not every browser does).
+const boxObserver = new ResizeObserver((entries) => {
+  const pixels = entries[0].devicePixelContentBoxSize;
+  boxPixels = pixels ? [pixels[0].inlineSize, pixels[0].blockSize] : null;
+  if (shownFrame !== null && !vexaFiles.takenOver()) draw(shownFrame);
+});
+try {
+  boxObserver.observe(canvas, { box: 'device-pixel-content-box' });
+} catch {
+  boxObserver.observe(canvas);
+}
 // A press on the screen would move the focus to the page itself before the click gives it back.
 canvas.addEventListener('mousedown', (event) => event.preventDefault());
 canvas.addEventListener('click', focusKeys);
