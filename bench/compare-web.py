@@ -109,7 +109,8 @@ FIRST_KEY_WAIT_PROBE = """
 # the program took each key whose place (counted from 0, over all parts) is in marks, and the
 # times at which it waited after each part but the last. The first key of a part goes straight
 # to the program, which is waiting for it; it takes every later one through the key hook, as
-# typed ahead.
+# typed ahead, many at a time (64, a few statements' keys, which a run of 20000 statements does
+# not notice): a key is counted as taken when it is handed over with the others.
 RUN_KEYS = """
 new Promise((done) => {
   const parts = %s.map((keys) => Array.from(keys, (c) => c.charCodeAt(0))
@@ -118,7 +119,7 @@ new Promise((done) => {
   const marked = [];
   const waited = [];
   const ended = Module.vexaEnded;
-  const queued = Module.vexaQueuedKey;
+  const typedAhead = Module.vexaTypedAhead;
   let taken = 1;
   let start = 0;
   let part = 0;
@@ -127,14 +128,14 @@ new Promise((done) => {
     if (marks.includes(taken)) marked.push(performance.now() - start);
     ++taken;
   };
-  Module.vexaQueuedKey = () => {
-    const code = queued();
-    if (code >= 0) count();
-    return code;
+  Module.vexaTypedAhead = (record, capacity) => {
+    const handed = typedAhead(record, capacity);
+    for (let i = 0; i < handed; ++i) count();
+    return handed;
   };
   Module.vexaEnded = (status) => {
     const ms = performance.now() - start;
-    Module.vexaQueuedKey = queued;
+    Module.vexaTypedAhead = typedAhead;
     ended(status);
     done({ms, marked, waited});
   };

@@ -30,9 +30,11 @@ const vexaFiles = (() => {
   let storing = false;
   let shownSignature = null;  // the listing the list shows
   // The hard copies of the last statement that wrote any, offered on a line of their own; a key
-  // taken since then starts another statement.
+  // read since then starts another statement.
   let offered = [];
-  let keyTaken = true;
+  let keysAtOffer = -1;
+  // The keys the program has read so far (set by the page).
+  let keysRead = () => 0;
   // Whether this tab owns the folder; once taken over by another tab it writes nothing more.
   let owner = !navigator.locks;
   let takenOver = false;
@@ -338,8 +340,8 @@ const vexaFiles = (() => {
   // Offers a hard copy the program has written and the store holds, with the others of its
   // statement.
   function offer(name) {
-    if (keyTaken) offered = [];
-    keyTaken = false;
+    if (keysRead() !== keysAtOffer) offered = [];
+    keysAtOffer = keysRead();
     offered.push(name);
     const copies = document.getElementById('hard-copies');
     copies.replaceChildren('Hard copy written: ');
@@ -389,7 +391,8 @@ const vexaFiles = (() => {
     show(listing());
   }
 
-  function start() {
+  function start(countKeysRead) {
+    keysRead = countKeysRead;
     const chooser = document.getElementById('upload-files');
     document.getElementById('upload').addEventListener('click', () => chooser.click());
     chooser.addEventListener('change', () => {
@@ -403,7 +406,6 @@ const vexaFiles = (() => {
   return {
     directory: kDirectory, loaded, mount, load, store, inStore, afterStoring, upload, start,
     storeRename, storeNew, storeNewName,
-    takeKey: () => { keyTaken = true; },
     owns: () => owner,
     takenOver: () => takenOver,
     whenTakenOver: (action) => { onTakenOver = action; },

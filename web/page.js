@@ -60,13 +60,24 @@ let audio = null;
 function pixelX(x, width) { return Math.floor(x * width / kNormalisedExtent); }
 function pixelY(y, height) { return Math.floor((kNormalisedMax - y) * height / kNormalisedExtent); }
 
+// The device pixels the screen's box covers as the browser lays it out, where it says (null
+// before that, or where it does not): a box of a fraction of a pixel (992 x 744 CSS px less a
+// little) covers one pixel fewer than the product rounded, and a canvas of one more would be
+// scaled down to it, losing a whole column of the picture.
+let boxPixels = null;
+
 // The canvas's size in device pixels, and the width of a line: one pixel of the frame's raster,
 // at least one device pixel.
 function surfaceOf(frame) {
   const ratio = window.devicePixelRatio || 1;
   const box = canvas.getBoundingClientRect();
-  const width = Math.max(1, Math.round(box.width * ratio));
-  const height = Math.max(1, Math.round(box.height * ratio));
+  let width = Math.max(1, Math.round(box.width * ratio));
+  let height = Math.max(1, Math.round(box.height * ratio));
+  // The browser's count, where it agrees with the box and the ratio to a pixel.
+  if (boxPixels !== null && Math.abs(boxPixels[0] - width) <= 1
+      && Math.abs(boxPixels[1] - height) <= 1) {
+    [width, height] = boxPixels;
+  }
   const line = Math.max(1, Math.round(width / frame.width));
   return { width, height, line, offset: (line % 2) / 2 };
 }
@@ -208,12 +219,44 @@ function takeKey() {
   if (keyQueueHead === keyQueue.length) return -1;
   const code = keyQueue[keyQueueHead++];
   keysTaken += 1;
-  vexaFiles.takeKey();
   if (keyQueueHead === keyQueue.length) {
     keyQueue = [];
     keyQueueHead = 0;
   }
   return code;
+}
+
+// The program's record of the keys it holds, handed over together (platform/web/web_screen.h):
+// the place of the next one it reads, their count, then the keys. Its address, once known.
+let heldKeys = null;
+
+// Hands the program the keys typed ahead, as many as its record has room for, and says how many.
+// They stop before an action, which runs once the program has read every key before it.
+function takeKeysAhead(record, capacity) {
+  heldKeys = record;
+  let count = 0;
+  while (count < capacity) {
+    if (count > 0 && typeof keyQueue[keyQueueHead] === 'function') break;
+    const code = takeKey();
+    if (code < 0) break;
+    Module.HEAP32[(record >> 2) + 2 + count] = code;
+    count += 1;
+  }
+  return count;
+}
+
+// The keys the program has read: those taken from the queue less those it still holds.
+function keysRead() {
+  if (heldKeys === null) return keysTaken;
+  const heap = Module.HEAP32;
+  return keysTaken - (heap[(heldKeys >> 2) + 1] - heap[heldKeys >> 2]);
+}
+
+// The keys the program holds and has not read are dropped, as the queue's are left.
+function dropHeldKeys() {
+  if (heldKeys === null) return;
+  const heap = Module.HEAP32;
+  heap[heldKeys >> 2] = heap[(heldKeys >> 2) + 1];
 }
 
 function deliver(codes) {
@@ -282,7 +325,7 @@ function typePasted(text) {
     const ended = i < lines.length - 1;
     if (codes.length > kLongestLine) {
       const why = `LINE TOO LONG (${codes.length} characters; at most ${kLongestLine})`;
-      deliver([() => vexaTranscript.refused(String.fromCharCode(...codes), why, keysTaken)]);
+      deliver([() => vexaTranscript.refused(String.fromCharCode(...codes), why, keysRead())]);
       return;
     }
     deliver(ended ? [...codes, 13] : codes);
@@ -419,8 +462,8 @@ var Module = {
     Module.FS.chdir(vexaFiles.directory);
     vexaSettings.writeAssignSys(Module);
   },
-  // A key typed ahead, taken without waiting (-1: none).
-  vexaQueuedKey: takeKey,
+  // Keys typed ahead, taken without waiting: how many were written into the record.
+  vexaTypedAhead: takeKeysAhead,
   vexaNextKey: () => new Promise((resolve) => {
     vexaFiles.load();
     // A statement that wrote a file has ended by now: its files go to the store.
@@ -470,9 +513,18 @@ keyInput.addEventListener('input', onFieldChanged);
 keyInput.addEventListener('compositionstart', () => { composing = true; });
 keyInput.addEventListener('compositionend', onCompositionEnd);
 keyInput.addEventListener('paste', onPaste);
-// The box changes with the window, the zoom and a phone's turn: the last frame is drawn anew.
-new ResizeObserver(() => { if (shownFrame !== null && !vexaFiles.takenOver()) draw(shownFrame); })
-  .observe(canvas);
+// The box changes with the window, the zoom and a phone's turn: the last frame is drawn anew, at
+// the device pixels the box covers where the browser counts them (not every browser does).
+const boxObserver = new ResizeObserver((entries) => {
+  const pixels = entries[0].devicePixelContentBoxSize;
+  boxPixels = pixels ? [pixels[0].inlineSize, pixels[0].blockSize] : null;
+  if (shownFrame !== null && !vexaFiles.takenOver()) draw(shownFrame);
+});
+try {
+  boxObserver.observe(canvas, { box: 'device-pixel-content-box' });
+} catch {
+  boxObserver.observe(canvas);
+}
 // A press on the screen would move the focus to the page itself before the click gives it back.
 canvas.addEventListener('mousedown', (event) => event.preventDefault());
 canvas.addEventListener('click', focusKeys);
@@ -490,11 +542,12 @@ document.getElementById('again').addEventListener('click', () => location.reload
 document.getElementById('restart').addEventListener(
   'click', () => vexaFiles.afterStoring(() => location.reload()));
 vexaSettings.start();
-vexaFiles.start();
+vexaFiles.start(keysRead);
 // Another tab took the working directory over: this VEXA takes no more keys and writes nothing.
 vexaFiles.whenTakenOver(() => {
   keyWaiter = null;
   filesLoaded = false;
+  dropHeldKeys();
   document.getElementById('ended-why').textContent =
     'VEXA has ended here: it was opened in another tab, which keeps the files now.';
   document.getElementById('ended').style.display = 'block';

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -124,6 +126,108 @@ TEST(Picture, TextDropsByItemsPlacesAfterEarlierDrops) {
   EXPECT_EQ(describe(picture), (std::vector<std::string>{"L 9000,9000 9500,9000",
                                                          "F 500,5000 500,8000 4000,8000 4000,5000",
                                                          "T 1000,6000 OVER", "T 1000,3000 NEW "}));
+}
+
+// The picture's rules done the plain way: every call looks at every earlier item.
+class PlainPicture {
+ public:
+  void clear() { lines_.clear(); }
+  void polyline(const std::vector<NormalisedPoint>& points) {
+    if (!points.empty()) lines_.push_back({'L', points, ""});
+  }
+  void text(NormalisedPoint at, const std::string& chars, TextMetrics metrics) {
+    if (chars.empty()) return;
+    const int right = at.x + static_cast<int>(chars.size()) * metrics.char_width;
+    std::erase_if(lines_, [&](const Item& earlier) {
+      if (earlier.kind != 'T' || earlier.points[0].y != at.y) return false;
+      const int earlier_right =
+          earlier.points[0].x + static_cast<int>(earlier.chars.size()) * metrics.char_width;
+      return earlier.points[0].x >= at.x && earlier_right <= right;
+    });
+    lines_.push_back({'T', {at}, chars});
+    last_metrics_ = metrics;
+  }
+  // Only an axis-aligned rectangle given by its four corners drops anything.
+  void fill(const std::vector<NormalisedPoint>& corners, int left, int bottom, int right, int top,
+            bool rectangle) {
+    auto in = [&](NormalisedPoint p) {
+      return p.x >= left && p.x <= right && p.y >= bottom && p.y <= top;
+    };
+    if (rectangle) {
+      std::erase_if(lines_, [&](const Item& earlier) {
+        if (earlier.kind != 'T')
+          return std::all_of(earlier.points.begin(), earlier.points.end(), in);
+        const NormalisedPoint at = earlier.points[0];
+        return in(at) &&
+               in({at.x + static_cast<int>(earlier.chars.size()) * last_metrics_.char_width,
+                   at.y + last_metrics_.line_height});
+      });
+    }
+    lines_.push_back({'F', corners, ""});
+  }
+  std::vector<std::string> describe() const {
+    std::vector<std::string> out;
+    for (const Item& item : lines_) {
+      std::string line(1, item.kind);
+      for (NormalisedPoint p : item.points)
+        line += " " + std::to_string(p.x) + "," + std::to_string(p.y);
+      if (item.kind == 'T') line += " " + item.chars;
+      out.push_back(line);
+    }
+    return out;
+  }
+
+ private:
+  struct Item {
+    char kind;
+    std::vector<NormalisedPoint> points;
+    std::string chars;
+  };
+  std::vector<Item> lines_;
+  TextMetrics last_metrics_ = kNinetyColumnCell;
+};
+
+// A long run of calls on a few baselines and columns (and now and then another baseline), so
+// that texts cover each other often and fills sweep them away, read now and then (reading packs
+// the picture, and so, between reads, do enough drops) and cleared now and then: each read gives
+// what the plain rules give, in the same order.
+TEST(Picture, LongRunsMatchThePlainRules) {
+  constexpr TextMetrics kNarrow{410, 1600};
+  std::mt19937 random(24);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  Picture picture;
+  PlainPicture plain;
+  for (int call = 0; call < 50000; ++call) {
+    const int what = pick(1000);
+    if (what < 600) {
+      // Now and then a baseline of its own, as text placed by a value is: many of those.
+      const int y = pick(50) == 0 ? pick(30000) : pick(4) * 750;
+      const NormalisedPoint at{pick(8) * 370, y};
+      const std::string chars(static_cast<std::size_t>(pick(6)), static_cast<char>('A' + pick(26)));
+      const TextMetrics metrics = pick(10) == 0 ? kNarrow : kWide;
+      picture.text(at, chars, metrics);
+      plain.text(at, chars, metrics);
+    } else if (what < 750) {
+      std::vector<NormalisedPoint> points(static_cast<std::size_t>(pick(3)));
+      for (NormalisedPoint& p : points) p = {pick(10) * 400, pick(10) * 400};
+      picture.polyline(points);
+      plain.polyline(points);
+    } else if (what < 985) {
+      const int left = pick(8) * 370, bottom = pick(4) * 750;
+      const int right = left + pick(6) * 370, top = bottom + pick(3) * 750;
+      std::vector<NormalisedPoint> corners = rectangle(left, bottom, right, top);
+      const bool rectangle = pick(5) != 0;
+      if (!rectangle) corners.pop_back();
+      picture.fill(corners);
+      plain.fill(corners, left, bottom, right, top, rectangle);
+    } else if (what < 999) {
+      ASSERT_EQ(describe(picture), plain.describe()) << "after call " << call;
+    } else {
+      picture.clear();
+      plain.clear();
+    }
+  }
+  EXPECT_EQ(describe(picture), plain.describe());
 }
 
 TEST(Picture, NarrowCellsMeasureText) {

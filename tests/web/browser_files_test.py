@@ -272,6 +272,18 @@ def print_and_plot(page, native, _scratch, failures):
           page.listed("file-list"))
 
 
+def pasted_print_and_plot(page, native, _scratch, failures):
+    """PRINT and PLOT handed over at once, as a paste types them: the program holds keys typed
+    ahead before it reads them, and the offer is still of the last statement's copies."""
+    keys = PAST_START_UP + STATEMENTS + "PRINT\nPLOT\nEXIT\n"
+    page.load()
+    codes = [13 if c == "\n" else ord(c) for c in keys]
+    page.browser.evaluate(f"Module.vexaType({codes})")
+    check_trace(failures, "PRINT and PLOT typed ahead", page.ended(), native.run(keys))
+    check(failures, "the last hard copy is offered", page.listed("hard-copies") == HARD_COPIES[:2],
+          page.listed("hard-copies"))
+
+
 def settings(page, native, _scratch, failures):
     """The 80-column screen and no plotter, chosen on the page and started with its button."""
     keys = PAST_START_UP + STATEMENTS + "PLOT\nPRINT\nEXIT\n"
@@ -297,6 +309,7 @@ CASES = [
     (keys_before_the_files, HERCULES_ASSIGN),
     (upload_file_restore, HERCULES_ASSIGN),
     (print_and_plot, HERCULES_ASSIGN),
+    (pasted_print_and_plot, HERCULES_ASSIGN),
     (settings, b"21 DD3EPSNL.SYS\r\n01 IBMBLMP3.SYS\r\n:EOA"),
 ]
 

@@ -70,6 +70,20 @@ def ended(browser):
     return browser.evaluate("Module.vexaTrace()"), status
 
 
+def device_pixels(browser):
+    """The device pixels the screen's box covers, as the browser counts them (None where it
+    does not)."""
+    return browser.call("Runtime.evaluate", awaitPromise=True, returnByValue=True, expression="""
+        new Promise((done) => {
+          const observer = new ResizeObserver((entries) => {
+            observer.disconnect();
+            const size = entries[0].devicePixelContentBoxSize;
+            done(size ? [size[0].inlineSize, size[0].blockSize] : null);
+          });
+          observer.observe(document.getElementById('screen'), {box: 'device-pixel-content-box'});
+        })""")["result"].get("value")
+
+
 def screen_fits(browser, url, _vexa, _dat, _scratch, failures):
     """At each size the screen's box is 4:3 from the first layout on, as wide as a phone, as high
     as a desktop's window allows, drawn at the device's pixels, with no horizontal scroll and no
@@ -97,8 +111,15 @@ def screen_fits(browser, url, _vexa, _dat, _scratch, failures):
             faults.append(f"box {w} x {h} is not 4:3")
         if box["first"] != [w, h]:
             faults.append(f"box {box['first']} before the program loaded")
-        if box["pixels"] != [round(w * ratio), round(h * ratio)]:
-            faults.append(f"drawn at {box['pixels']} device pixels")
+        # Drawn at the device pixels the box covers: where the browser counts them (and its
+        # count agrees with the box and the ratio to a pixel), at its count, for a canvas of
+        # another size is scaled to the box, which loses a column or row of the picture.
+        covered = [round(w * ratio), round(h * ratio)]
+        counted = device_pixels(browser)
+        if counted and all(abs(a - b) <= 1 for a, b in zip(counted, covered)):
+            covered = counted
+        if box["pixels"] != covered:
+            faults.append(f"drawn at {box['pixels']} device pixels, the box covers {covered}")
         if box["scroll"] > width:
             faults.append(f"page {box['scroll']} px wide")
         if box["shift"] != 0:

@@ -369,7 +369,7 @@ void TerminalScreen::fill(std::span<const NormalisedPoint> corners, int interior
 
 // The call just added is the picture's last item: pruning only drops items before it.
 void TerminalScreen::draw_last_item() {
-  const PictureItem& item = picture_.picture().items().back();
+  const PictureItem& item = picture_.picture().last();
   canvas_.draw(item, picture_.metrics());
   if (image_) image_->mark(item, picture_.metrics());
 }

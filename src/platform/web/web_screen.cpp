@@ -12,9 +12,11 @@
 namespace platform {
 namespace {
 
-// The page's side (web/page.js): a key already typed (or -1), a promise of the next key's DOS
-// code, a frame handed over as the address and length of its record, the bell and console text.
-EM_JS(int, vexa_web_queued_key, (), { return Module.vexaQueuedKey(); });
+// The page's side (web/page.js): the keys already typed, written into the held keys' record (at
+// most capacity; their count), a promise of the next key's DOS code, a frame handed over as the
+// address and length of its record, the bell and console text.
+EM_JS(int, vexa_web_typed_ahead, (void* record, int capacity),
+      { return Module.vexaTypedAhead(record, capacity); });
 EM_ASYNC_JS(int, vexa_web_next_key, (), { return await Module.vexaNextKey(); });
 EM_JS(void, vexa_web_show_frame, (const std::int32_t* record, int length),
       { Module.vexaShowFrame(HEAP32.subarray(record >> 2, (record >> 2) + length)); });
@@ -31,11 +33,18 @@ constexpr TextMetrics kTextPageMetrics{kNormalisedExtent / TextPage::kColumns,
 
 // A key typed ahead is taken at once: the picture goes to the page, and the program returns to
 // the browser (unwinding its stack through ASYNCIFY and rewinding it after), only when it
-// really waits.
+// really waits. Keys typed ahead come over in one call as many as there are room for: a call
+// into the page for each costs more than the key's work (a statement reads a key for each
+// character).
 int WebScreen::read_key() {
   count_key_read();
-  const int queued = vexa_web_queued_key();
-  if (queued >= 0) return queued;
+  if (held_.next == held_.count) {
+    // None held while the page hands them over: an action it runs first counts none of them.
+    held_.next = 0;
+    held_.count = 0;
+    held_.count = vexa_web_typed_ahead(&held_, static_cast<int>(held_.keys.size()));
+  }
+  if (held_.next < held_.count) return held_.keys[static_cast<std::size_t>(held_.next++)];
   present();
   hand_over_lines();
   hand_over_spoken();
