@@ -18,7 +18,8 @@ and whether each target is met:
   C=FT(A*SINX) typed, computed and drawn into the picture, in the page (the transcript and the
       live region's text noted too): at most 3x the native program's headless statement (timed as
       bench/compare-statement.py times it: a run of many statements less a shorter run, with the
-      page's ASSIGN.SYS). Both editions first run the same warm-up (--warm-up statements) and then
+      page's ASSIGN.SYS). A row without a target sets the page beside the native program on
+      128-bit vectors (VEXA_SIMD=baseline), the widest WebAssembly has. Both editions first run the same warm-up (--warm-up statements) and then
       the timed ones (--statements), so that what is timed is a statement once the program runs at
       its pace: the browser compiles the hot functions of the wasm again, with its optimising
       compiler, while the program runs, here on the one processor it has, and that one-time cost
@@ -372,6 +373,10 @@ def native_round(args, vexa, numpy, work, results):
     env.pop("GSX_SNAPSHOT", None)
     results["native_stmt"].append(
         native_statement_us(vexa, args.cpu, work, args.statements, args.warm_up, env))
+    # The same on the 128-bit vectors, the widest WebAssembly has: what of the ratio the
+    # platform's vectors decide rather than the page.
+    results["native_stmt_128"].append(native_statement_us(
+        vexa, args.cpu, work, args.statements, args.warm_up, dict(env, VEXA_SIMD="baseline")))
     if numpy:
         # The OpenBLAS settings some machines carry for older builds slow a current numpy down.
         numpy_env = {k: v for k, v in os.environ.items()
@@ -413,6 +418,11 @@ def report(args, vexa, dist, results, fetched):
     print(f"| `C=FT(A*SINX)` typed, computed and drawn into the picture | {page:.1f} us | "
           f"{native_s:.1f} us (native, headless) | {ratio:.2f} | at most 3 | "
           f"{verdict(ratio <= 3)} |")
+    narrow = native.median([p / n for p, n in zip(results["page_stmt"],
+                                                  results["native_stmt_128"])])
+    print(f"| the same, beside native on 128-bit vectors, the widest WebAssembly has "
+          f"(`VEXA_SIMD=baseline`) | {page:.1f} us | {m['native_stmt_128']:.1f} us (native, "
+          f"headless) | {narrow:.2f} | - | - |")
     warm_up = m["page_warm_up"]
     if warm_up is not None:
         print(f"| the same, each of the first {args.warm_up} statements of a page (its compiling "
@@ -457,7 +467,7 @@ def main():
     numpy = native.has_numpy(args.python)
 
     results = {k: [] for k in ("first_wait", "first_key", "floor_wait", "numpy_start", "page_stmt",
-                               "page_warm_up", "native_stmt", "fresh_first_wait",
+                               "page_warm_up", "native_stmt", "native_stmt_128", "fresh_first_wait",
                                "pyodide_first")}
     has_pyodide = os.path.exists(os.path.join(args.pyodide, "pyodide.asm.wasm"))
     fetched = (0, [])
