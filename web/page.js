@@ -234,12 +234,15 @@ let heldKeys = null;
 // They stop before an action, which runs once the program has read every key before it.
 function takeKeysAhead(record, capacity) {
   heldKeys = record;
+  // The program's memory does not move while it is in here (nothing here calls into it).
+  const heap = Module.HEAP32;
+  const keys = (record >> 2) + 2;
   let count = 0;
   while (count < capacity) {
     if (count > 0 && typeof keyQueue[keyQueueHead] === 'function') break;
     const code = takeKey();
     if (code < 0) break;
-    Module.HEAP32[(record >> 2) + 2 + count] = code;
+    heap[keys + count] = code;
     count += 1;
   }
   return count;
@@ -259,8 +262,14 @@ function dropHeldKeys() {
   heap[heldKeys >> 2] = heap[(heldKeys >> 2) + 1];
 }
 
+// Keys are queued a block at a time: a paste or a script hands over many at once, and a push
+// of each, in code the browser has not compiled yet, costs more than the program's taking them.
+const kQueuedBlock = 4096;
+
 function deliver(codes) {
-  for (const code of codes) keyQueue.push(code);
+  for (let i = 0; i < codes.length; i += kQueuedBlock) {
+    keyQueue.push(...(codes.length <= kQueuedBlock ? codes : codes.slice(i, i + kQueuedBlock)));
+  }
   if (keyWaiter !== null && filesLoaded) {
     const code = takeKey();
     if (code < 0) return;
