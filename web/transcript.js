@@ -46,15 +46,20 @@ const vexaTranscript = (() => {
     const lines = text.split('\x1e').filter((record) => record !== '')
       .map((record) => record.split('\x1f'))
       .map(([keys, line, said]) => [Number(keys), line, said]);
-    const items = [];
-    while (lines.length > 0 || refusals.length > 0) {
-      const lineFirst = refusals.length === 0 ||
-                        (lines.length > 0 && lines[0][0] <= refusals[0][0]);
-      items.push(lineFirst ? entry(lines.shift(), true, type)
-                           : entry(refusals.shift(), false, type));
+    // Merged in order of the keys taken before each; only the newest kKeptLines become entries,
+    // since a long paste can bring many thousands at once.
+    const merged = [];
+    let line = 0;
+    let refusal = 0;
+    while (line < lines.length || refusal < refusals.length) {
+      const lineFirst = refusal === refusals.length ||
+                        (line < lines.length && lines[line][0] <= refusals[refusal][0]);
+      merged.push(lineFirst ? [lines[line++], true] : [refusals[refusal++], false]);
     }
-    if (items.length === 0) return;
-    list().append(...items);
+    refusals = [];
+    if (merged.length === 0) return;
+    list().append(...merged.slice(-kKeptLines).map(([record, taken]) =>
+      entry(record, taken, type)));
     while (list().children.length > kKeptLines) list().firstElementChild.remove();
   }
 
