@@ -57,10 +57,11 @@ class GzipHandler(http.server.BaseHTTPRequestHandler):
 
 
 class GzipServed:
-    """dist/ on 127.0.0.1 at a free port, for the length of a with block."""
+    """dist/ on 127.0.0.1 at a free port (or the one given), for the length of a with block;
+    served by GzipHandler, or by another handler of http.server's that takes a directory."""
 
-    def __init__(self, dist, port=0):
-        handler = functools.partial(GzipHandler, directory=dist)
+    def __init__(self, dist, port=0, handler=GzipHandler):
+        handler = functools.partial(handler, directory=dist)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
         self.url = f"http://127.0.0.1:{self.server.server_address[1]}/"
 

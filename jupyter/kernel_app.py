@@ -25,13 +25,13 @@ class Imported(importlib.abc.Loader):
 
     def __init__(self, module):
         self.module = module
-        self.spec = module.__spec__
+        self.found_as = module.__spec__
 
     def create_module(self, spec):
         return self.module
 
     def exec_module(self, module):
-        module.__spec__ = self.spec  # the import set the spec it found
+        module.__spec__ = self.found_as  # put back how the package's own import found it
 
 
 class DeferredInits(importlib.abc.MetaPathFinder):

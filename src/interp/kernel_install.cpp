@@ -1,7 +1,5 @@
 #include "interp/kernel_install.h"
 
-#include "platform/settings.h"
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +11,8 @@
 #include <iterator>
 #include <string_view>
 #include <system_error>
+
+#include "platform/settings.h"
 
 namespace vexa {
 namespace {

@@ -22,10 +22,14 @@ struct PlainVariable {
   std::string Settings::*setting;
 };
 constexpr PlainVariable kPlainVariables[] = {
-    {"VEXA_SIMD", &Settings::simd},     {"XDG_CONFIG_HOME", &Settings::config_home},
-    {"HOME", &Settings::home},          {"SDL_VIDEODRIVER", &Settings::video_drivers},
-    {"TMUX", &Settings::tmux},          {"STY", &Settings::screen_session},
-    {"TMPDIR", &Settings::temp_folder}, {"XDG_DATA_HOME", &Settings::data_home},
+    {"VEXA_SIMD", &Settings::simd},
+    {"XDG_CONFIG_HOME", &Settings::config_home},
+    {"HOME", &Settings::home},
+    {"SDL_VIDEODRIVER", &Settings::video_drivers},
+    {"TMUX", &Settings::tmux},
+    {"STY", &Settings::screen_session},
+    {"TMPDIR", &Settings::temp_folder},
+    {"XDG_DATA_HOME", &Settings::data_home},
     {"JUPYTER_DATA_DIR", &Settings::jupyter_data},
 };
 

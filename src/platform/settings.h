@@ -1,11 +1,11 @@
 #pragma once
 // What the run is set to: the screen back end, the trace and snapshot files, the vector path of
 // the kernels, the folders the user's configuration is found from, the scratch folder, the SDL
-// video drivers asked for by name, the user's data folders (Jupyter's among them), how the terminal draws plots (and whether it runs inside
-// tmux or GNU screen), and whether the screen's picture is kept for --serve.
-// settings_from_environment() is the one place the environment is read; the command line then
-// puts its options over what the variables named, and main puts the result in force before
-// anything runs. Everything else reads settings().
+// video drivers asked for by name, the user's data folders (Jupyter's among them), how the terminal
+// draws plots (and whether it runs inside tmux or GNU screen), and whether the screen's picture is
+// kept for --serve. settings_from_environment() is the one place the environment is read; the
+// command line then puts its options over what the variables named, and main puts the result in
+// force before anything runs. Everything else reads settings().
 //
 // A variable that is unset and one that is empty read alike, as "": none of them means anything
 // when empty.

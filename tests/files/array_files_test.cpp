@@ -21,11 +21,6 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-const std::array<std::string, 6> kNames = {"a.dat", "b.dat", "c.dat", "ia.dat", "ib.dat", "ic.dat"};
-
-const std::vector<std::string> kSaveMessages = {"saving A to A.DAT",   "saving B to B.DAT",
-                                                "saving C to C.DAT",   "saving IA to IA.DAT",
-                                                "saving IB to IB.DAT", "saving IC to IC.DAT"};
 const std::vector<std::string> kRestoreMessages = {
     "restoring A from A.DAT",   "restoring B from B.DAT",   "restoring C from C.DAT",
     "restoring IA from IA.DAT", "restoring IB from IB.DAT", "restoring IC from IC.DAT"};
@@ -78,15 +73,15 @@ TEST_F(ArrayFilesTest, SaveThenRestoreGivesSevenDigitsBackAndSavesTheSameBytes) 
   const mode_t mask = ::umask(0);
   ::umask(mask);
   for (int k = 0; k < 6; ++k) {
-    bytes[k] = read_file(kNames[k]);
+    bytes[k] = read_file(kSaveNames[k]);
     // 15 bytes a line, one more for each minus sign.
     std::size_t negatives = 0;
     for (double v : *parts()[k]) negatives += std::signbit(v) ? 1 : 0;
-    EXPECT_EQ(bytes[k].size(), 3840 + negatives) << kNames[k];
-    EXPECT_EQ(lines_of(bytes[k]).size(), 256u) << kNames[k];
+    EXPECT_EQ(bytes[k].size(), 3840 + negatives) << kSaveNames[k];
+    EXPECT_EQ(lines_of(bytes[k]).size(), 256u) << kSaveNames[k];
     struct stat info {};
-    ASSERT_EQ(::stat(kNames[k].c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << kNames[k];
+    ASSERT_EQ(::stat(kSaveNames[k].c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << kSaveNames[k];
   }
 
   for (auto* part : parts()) part->fill(12345.0);
@@ -98,12 +93,12 @@ TEST_F(ArrayFilesTest, SaveThenRestoreGivesSevenDigitsBackAndSavesTheSameBytes) 
     for (int i = 0; i < kPoints; ++i) {
       // Six decimals of a mantissa in [1, 10): within half a unit of the seventh digit.
       EXPECT_NEAR((*parts()[k])[i], original[i], 5.0000001e-7 * std::fabs(original[i]))
-          << kNames[k] << " point " << i;
+          << kSaveNames[k] << " point " << i;
     }
   }
 
   EXPECT_FALSE(run_command(save_arrays).aborted);
-  for (int k = 0; k < 6; ++k) EXPECT_EQ(read_file(kNames[k]), bytes[k]) << kNames[k];
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(read_file(kSaveNames[k]), bytes[k]) << kSaveNames[k];
   EXPECT_EQ(directory_names(), (std::vector<std::string>{"ASSIGN.SYS", "a.dat", "b.dat", "c.dat",
                                                          "ia.dat", "ib.dat", "ic.dat"}));
 }
@@ -192,14 +187,14 @@ TEST_F(ArrayFilesTest, RestoreStopsAtTheFirstFileThatFailsKeepingWhatItHasRead) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     restart();
-    for (int k = 0; k < 6; ++k) write_file(kNames[k], plain_file(k));
-    std::filesystem::remove(kNames[c.part]);
+    for (int k = 0; k < 6; ++k) write_file(kSaveNames[k], plain_file(k));
+    std::filesystem::remove(kSaveNames[c.part]);
     if (c.bytes == "/")
-      std::filesystem::create_directory(kNames[c.part]);
+      std::filesystem::create_directory(kSaveNames[c.part]);
     else if (c.bytes == "|")
-      ASSERT_EQ(mkfifo(kNames[c.part].c_str(), 0644), 0);
+      ASSERT_EQ(mkfifo(kSaveNames[c.part].c_str(), 0644), 0);
     else if (!c.bytes.empty())
-      write_file(kNames[c.part], c.bytes);
+      write_file(kSaveNames[c.part], c.bytes);
     for (auto* part : parts()) part->fill(-1.0);
     start_screen();
 
@@ -213,10 +208,10 @@ TEST_F(ArrayFilesTest, RestoreStopsAtTheFirstFileThatFailsKeepingWhatItHasRead) 
       int restored = k < c.failing_part ? kPoints : k == c.failing_part ? c.points_restored : 0;
       for (int i = 0; i < kPoints; ++i) {
         ASSERT_EQ((*parts()[k])[i], i < restored ? file_value(k, i) : -1.0)
-            << kNames[k] << " point " << i;
+            << kSaveNames[k] << " point " << i;
       }
     }
-    std::filesystem::remove_all(kNames[c.part]);
+    std::filesystem::remove_all(kSaveNames[c.part]);
   }
 }
 

@@ -18,6 +18,16 @@ constexpr std::size_t kMessageTextLength = 48;
 
 }  // namespace
 
+std::string old_text(int k) {
+  return "old " + kSaveNames[k] + "\n";
+}
+
+std::string new_text(int k) {
+  std::string text;
+  for (int i = 0; i < kPoints; ++i) text += std::to_string(k + 1) + ".000000E+000\r\n";
+  return text;
+}
+
 FilesTest::FilesTest() : temp_dir_("vexa-files"), directory_(temp_dir_.path()) {
   temp_dir_.enter();
   write_file(path("ASSIGN.SYS"), kAssign);

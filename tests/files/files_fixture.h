@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,21 @@ struct CommandOutcome {
   bool aborted = false;
   std::string message;  ///< the abort's message ("" for none)
 };
+
+/// The six files SAVE writes, in the order it writes them.
+inline const std::array<std::string, 6> kSaveNames = {"a.dat",  "b.dat",  "c.dat",
+                                                      "ia.dat", "ib.dat", "ic.dat"};
+
+/// The message line's text while SAVE writes each of them.
+inline const std::vector<std::string> kSaveMessages = {
+    "saving A to A.DAT",   "saving B to B.DAT",   "saving C to C.DAT",
+    "saving IA to IA.DAT", "saving IB to IB.DAT", "saving IC to IC.DAT"};
+
+/// What stands in a test for the file a user kept at kSaveNames[k] before a SAVE.
+std::string old_text(int k);
+
+/// What SAVE writes for part k, whose points all hold k + 1.
+std::string new_text(int k);
 
 /// Runs a command as the main loop would, catching a statement abort.
 template <class F>

@@ -23,34 +23,19 @@
 namespace vexa::test {
 namespace {
 
-const std::array<std::string, 6> kNames = {"a.dat", "b.dat", "c.dat", "ia.dat", "ib.dat", "ic.dat"};
 const std::vector<std::string> kDirectory = {"ASSIGN.SYS", "a.dat",  "b.dat", "c.dat",
                                              "ia.dat",     "ib.dat", "ic.dat"};
-const std::vector<std::string> kSaveMessages = {"saving A to A.DAT",   "saving B to B.DAT",
-                                                "saving C to C.DAT",   "saving IA to IA.DAT",
-                                                "saving IB to IB.DAT", "saving IC to IC.DAT"};
 
 /// The calls on the files of the working directory: the trace's own file is elsewhere.
 bool in_working_directory(const std::string& path) {
   return path.empty() || path[0] != '/';
 }
 
-std::string old_text(int k) {
-  return "old " + kNames[k] + "\n";
-}
-
-/// What SAVE writes for part k, whose points all hold k + 1.
-std::string new_text(int k) {
-  std::string text;
-  for (int i = 0; i < kPoints; ++i) text += std::to_string(k + 1) + ".000000E+000\r\n";
-  return text;
-}
-
 class SaveFaultsTest : public FilesTest {
  protected:
   /// The six old files, and parts that SAVE writes as new_text.
   void prepare() {
-    for (int k = 0; k < 6; ++k) write_file(kNames[k], old_text(k));
+    for (int k = 0; k < 6; ++k) write_file(kSaveNames[k], old_text(k));
     std::array<std::array<double, kPoints>*, 6> parts = {&workspace.a.re, &workspace.b.re,
                                                          &workspace.c.re, &workspace.a.im,
                                                          &workspace.b.im, &workspace.c.im};
@@ -60,8 +45,8 @@ class SaveFaultsTest : public FilesTest {
   /// The first new_files files are new and the others old; nothing else is in the directory.
   void expect_files(int new_files) {
     for (int k = 0; k < 6; ++k) {
-      SCOPED_TRACE(kNames[k]);
-      EXPECT_EQ(read_file(kNames[k]), k < new_files ? new_text(k) : old_text(k));
+      SCOPED_TRACE(kSaveNames[k]);
+      EXPECT_EQ(read_file(kSaveNames[k]), k < new_files ? new_text(k) : old_text(k));
     }
     EXPECT_EQ(directory_names(), kDirectory);
   }

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files/array_files.h"
@@ -23,19 +24,6 @@
 
 namespace vexa::test {
 namespace {
-
-const std::array<std::string, 6> kNames = {"a.dat", "b.dat", "c.dat", "ia.dat", "ib.dat", "ic.dat"};
-
-std::string old_text(int k) {
-  return "old " + kNames[k] + "\n";
-}
-
-/// What SAVE writes for part k, whose points all hold k + 1.
-std::string new_text(int k) {
-  std::string text;
-  for (int i = 0; i < kPoints; ++i) text += std::to_string(k + 1) + ".000000E+000\r\n";
-  return text;
-}
 
 struct stat lstat_of(const std::string& path) {
   struct stat info {};
@@ -53,7 +41,21 @@ struct Case {
   std::function<void()> check;
 };
 
-using SaveReplacementTest = FilesTest;
+class SaveReplacementTest : public FilesTest {
+ protected:
+  /// SAVE run as a statement runs it, and what it wrote on standard error.
+  std::pair<CommandOutcome, std::string> save_capturing_errors() {
+    CommandOutcome outcome;
+    std::string errors;
+    {
+      OutputCapture capture(2, path("stderr.txt"));
+      outcome = run_command(save_arrays);
+      errors = capture.text();
+    }
+    std::filesystem::remove(path("stderr.txt"));
+    return {outcome, errors};
+  }
+};
 
 TEST_F(SaveReplacementTest, KeepsTheOwnersIntentOrRefusesAndKeepsAllSix) {
   const std::vector<std::string> kSix = {"ASSIGN.SYS", "a.dat",  "b.dat", "c.dat",
@@ -138,27 +140,20 @@ TEST_F(SaveReplacementTest, KeepsTheOwnersIntentOrRefusesAndKeepsAllSix) {
     for (const std::string& name : directory_names()) {
       if (name != "ASSIGN.SYS") std::filesystem::remove_all(name);
     }
-    for (int k = 0; k < 6; ++k) write_file(kNames[k], old_text(k));
+    for (int k = 0; k < 6; ++k) write_file(kSaveNames[k], old_text(k));
     c.make();
     std::array<std::array<double, kPoints>*, 6> parts = {&workspace.a.re, &workspace.b.re,
                                                          &workspace.c.re, &workspace.a.im,
                                                          &workspace.b.im, &workspace.c.im};
     for (int k = 0; k < 6; ++k) parts[k]->fill(k + 1.0);
     start_screen();
-    CommandOutcome outcome;
-    std::string errors;
-    {
-      OutputCapture capture(2, path("stderr.txt"));
-      outcome = run_command(save_arrays);
-      errors = capture.text();
-    }
-    std::filesystem::remove(path("stderr.txt"));
+    const auto [outcome, errors] = save_capturing_errors();
     const bool replaced = c.reason == nullptr;
     EXPECT_EQ(outcome.message, replaced ? "" : "ERROR WRITING DATA FILE");
     EXPECT_EQ(errors, replaced ? "" : std::string("vexa: cannot write b.dat: ") + c.reason + "\n");
     for (int k = 0; k < 6; ++k) {
       if (k == 1 && (!replaced || S_ISLNK(lstat_of("b.dat").st_mode))) continue;
-      EXPECT_EQ(read_file(kNames[k]), replaced ? new_text(k) : old_text(k)) << kNames[k];
+      EXPECT_EQ(read_file(kSaveNames[k]), replaced ? new_text(k) : old_text(k)) << kSaveNames[k];
     }
     if (!replaced && S_ISREG(lstat_of("b.dat").st_mode)) {
       EXPECT_EQ(read_file("b.dat"), old_text(1));
@@ -170,25 +165,18 @@ TEST_F(SaveReplacementTest, KeepsTheOwnersIntentOrRefusesAndKeepsAllSix) {
 
 // A device made in the test's folder is never replaced by a regular file, for root neither.
 TEST_F(SaveReplacementTest, RefusesADevice) {
-  for (int k = 0; k < 6; ++k) write_file(kNames[k], old_text(k));
+  for (int k = 0; k < 6; ++k) write_file(kSaveNames[k], old_text(k));
   std::filesystem::remove("b.dat");
   if (::mknod("b.dat", S_IFCHR | 0666, makedev(1, 3)) != 0) {
     GTEST_SKIP() << "mknod needs root: " << std::strerror(errno);
   }
   start_screen();
-  CommandOutcome outcome;
-  std::string errors;
-  {
-    OutputCapture capture(2, path("stderr.txt"));
-    outcome = run_command(save_arrays);
-    errors = capture.text();
-  }
-  std::filesystem::remove(path("stderr.txt"));
+  const auto [outcome, errors] = save_capturing_errors();
   EXPECT_EQ(outcome.message, "ERROR WRITING DATA FILE");
   EXPECT_EQ(errors, "vexa: cannot write b.dat: it is not a regular file\n");
   EXPECT_TRUE(S_ISCHR(lstat_of("b.dat").st_mode));
   EXPECT_EQ(lstat_of("b.dat").st_rdev, makedev(1, 3));
-  for (int k : {0, 2, 3, 4, 5}) EXPECT_EQ(read_file(kNames[k]), old_text(k));
+  for (int k : {0, 2, 3, 4, 5}) EXPECT_EQ(read_file(kSaveNames[k]), old_text(k));
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ import xml.etree.ElementTree as ElementTree
 # The helpers come from the trace test beside this one; no byte code is left in the source tree.
 sys.dont_write_bytecode = True
 from browser_trace_test import (  # noqa: E402
-    HERCULES_ASSIGN, PAST_START_UP, TIMEOUT_S, Browser, Served)
+    HERCULES_ASSIGN, PAST_START_UP, TIMEOUT_S, Browser, Served, check)
 
 STATEMENTS = "A=SINX\nB=GAUSS\nC=A*COS2X\n"
 ARRAY_FILES = ["a.dat", "b.dat", "c.dat", "ia.dat", "ib.dat", "ic.dat"]
@@ -150,14 +150,6 @@ class Page:
                     return f.read()
             time.sleep(0.02)
         raise RuntimeError(f"{name} was not downloaded")
-
-
-def check(failures, name, condition, detail=""):
-    if condition:
-        print(f"ok {name}")
-    else:
-        failures.append(name)
-        print(f"FAIL {name} {detail}")
 
 
 def check_trace(failures, name, browser_run, native_run):

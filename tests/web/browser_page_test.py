@@ -24,7 +24,7 @@ import websocket
 # The helpers come from the trace test beside this one; no byte code is left in the source tree.
 sys.dont_write_bytecode = True
 from browser_trace_test import (  # noqa: E402
-    HERCULES_ASSIGN, PAST_START_UP, TIMEOUT_S, Browser, Served, native_trace)
+    HERCULES_ASSIGN, PAST_START_UP, TIMEOUT_S, Browser, Served, check, native_trace)
 
 STARTED = ("typeof pageBefore === 'undefined' && typeof Module !== 'undefined' && "
            "Module.vexaWaiting && Module.vexaWaiting()")
@@ -43,14 +43,6 @@ RECORD_LAYOUT = """
       const r = document.getElementById('screen').getBoundingClientRect();
       window.firstBox = [r.width, r.height];
     });"""
-
-
-def check(failures, name, condition, detail=""):
-    if condition:
-        print(f"ok {name}")
-    else:
-        failures.append(name)
-        print(f"FAIL {name} {detail}")
 
 
 def load(browser, url):

@@ -20,11 +20,13 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import urllib.request
 
 import websocket
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bench"))
+from serve_gzip import GzipServed  # noqa: E402
 
 HERCULES_ASSIGN = b"21 DD3EPSNL.SYS\r\n11 IBMHP743.SYS\r\n01 IBMHERP3.SYS\r\n:EOA"
 PAST_START_UP = "\n\n\n"
@@ -74,21 +76,6 @@ def native_trace(vexa, dat, keys, scratch):
     return result, done.returncode
 
 
-class Served:
-    """dist/ on 127.0.0.1 at a free port, quietly, for the length of a with block."""
-
-    def __init__(self, dist):
-        handler = functools.partial(Quiet, directory=dist)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        self.url = f"http://127.0.0.1:{self.server.server_address[1]}/"
-
-    def __enter__(self):
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
-        return self
-
-    def __exit__(self, *_):
-        self.server.shutdown()
-        self.server.server_close()
 
 
 class Quiet(http.server.SimpleHTTPRequestHandler):
@@ -103,6 +90,10 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
 
     def log_message(self, *_):
         pass
+
+
+# dist/ on 127.0.0.1 at a free port, quietly, for the length of a with block.
+Served = functools.partial(GzipServed, handler=Quiet)
 
 
 class Browser:
@@ -439,6 +430,15 @@ def misplaced_curve_pixels(trace, width, height, rows):
                     faults.append(f"column {px}: lit at rows {stray[:5]}, the curve is at "
                                   f"{low + SLACK_PX}..{high - SLACK_PX}")
     return faults
+
+
+def check(failures, name, condition, detail=""):
+    """Prints a named check's outcome, and notes the name in failures when it failed."""
+    if condition:
+        print(f"ok {name}")
+    else:
+        failures.append(name)
+        print(f"FAIL {name} {detail}")
 
 
 def check_screenshot(browser, url, keep_as=None):
